@@ -1,0 +1,41 @@
+// The audio sink: where the one timeline of everything the program says ends
+// up. 16-bit mono samples at kRate. Exactly one sink is active for a run
+// (Senke()); it starts as the silent sink that only counts.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+namespace audio {
+
+class Klangsenke {
+ public:
+  static constexpr int kRate = 44100;
+
+  virtual ~Klangsenke() = default;
+  // Appends samples to the timeline.
+  virtual void Schreibe(std::span<const int16_t> proben) = 0;
+  // Appends n samples of digital silence.
+  virtual void Stille(size_t n);
+  // Returns when everything written so far has been played (for a file:
+  // written out). A speaking call ends with this.
+  virtual void Abwarten() {}
+  // Samples on the timeline so far.
+  uint64_t Geschrieben() const { return geschrieben_; }
+
+ protected:
+  uint64_t geschrieben_ = 0;
+};
+
+// The sink of the run.
+Klangsenke& Senke();
+// Replaces the sink of the run (nullptr: back to the silent one).
+void SetzeSenke(std::unique_ptr<Klangsenke> senke);
+
+// A sink that drops the samples and only counts them.
+std::unique_ptr<Klangsenke> StummeSenke();
+
+}  // namespace audio

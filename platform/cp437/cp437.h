@@ -1,0 +1,42 @@
+// Code page 437, the character set the whole program works in, and its
+// translation to and from Unicode at the edges (terminal, command line,
+// standard output, UTF-8 text files).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace cp437 {
+
+// The Unicode character that the byte shows on a PC screen (0 shows as blank
+// U+0000; control bytes 1..31 as their glyphs).
+char32_t ZuUnicode(uint8_t byte);
+
+// The byte for a Unicode character, or -1 when code page 437 has none.
+// Printable ASCII maps to itself; control characters below 32 map to
+// themselves too (they are never glyphs in text input).
+int AusUnicode(char32_t zeichen);
+
+// Code page 437 bytes to UTF-8 (each byte by ZuUnicode, except that bytes
+// below 32 stay as they are, so line ends and tabs survive).
+std::string NachUtf8(std::string_view text);
+
+// UTF-8 to code page 437; characters without a form become '?'. Invalid
+// UTF-8 bytes are taken as they stand.
+std::string AusUtf8(std::string_view utf8);
+
+// True when the bytes are valid UTF-8 and hold at least one non-ASCII
+// character: such a text file is converted when read and written back as
+// UTF-8. Every other file is taken byte for byte.
+bool IstUtf8Text(std::string_view roh);
+
+// How a text file was encoded, so it can be written back the same way.
+enum class Kodierung { Bytes, Utf8 };
+
+// File bytes to program text, remembering the encoding.
+std::string TextAusDatei(std::string_view roh, Kodierung* kodierung);
+// Program text to file bytes in the given encoding.
+std::string TextFuerDatei(std::string_view text, Kodierung kodierung);
+
+}  // namespace cp437

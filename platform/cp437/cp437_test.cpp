@@ -1,0 +1,46 @@
+#include "platform/cp437/cp437.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Cp437, GermanLettersBothWays) {
+  struct Fall {
+    const char* utf8;
+    std::string cp;
+  };
+  const Fall faelle[] = {
+      {"ä", "\x84"}, {"ö", "\x94"}, {"ü", "\x81"}, {"Ä", "\x8E"},
+      {"Ö", "\x99"}, {"Ü", "\x9A"}, {"ß", "\xE1"}, {"▓", "\xB2"},
+      {"─┘", "\xC4\xD9"}, {"abc", "abc"},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.utf8);
+    EXPECT_EQ(cp437::AusUtf8(f.utf8), f.cp);
+    EXPECT_EQ(cp437::NachUtf8(f.cp), f.utf8);
+  }
+}
+
+TEST(Cp437, CharacterWithoutFormBecomesQuestionMark) {
+  EXPECT_EQ(cp437::AusUtf8("a€b"), "a?b");
+}
+
+TEST(Cp437, ControlBytesSurviveTheRoundTrip) {
+  const std::string text = "a\r\n\t\x1A" "b";
+  EXPECT_EQ(cp437::NachUtf8(text), text);
+}
+
+TEST(Cp437, TextFileEncodingRule) {
+  cp437::Kodierung k;
+  EXPECT_EQ(cp437::TextAusDatei("Stra\xC3\x9F" "e", &k), "Stra\xE1" "e");
+  EXPECT_EQ(k, cp437::Kodierung::Utf8);
+  EXPECT_EQ(cp437::TextFuerDatei("Stra\xE1" "e", k), "Stra\xC3\x9F" "e");
+  // A file in code page 437 (not valid UTF-8) is taken byte for byte.
+  EXPECT_EQ(cp437::TextAusDatei("Stra\xE1" "e", &k), "Stra\xE1" "e");
+  EXPECT_EQ(k, cp437::Kodierung::Bytes);
+  // Plain ASCII stays as it is.
+  EXPECT_EQ(cp437::TextAusDatei("abc", &k), "abc");
+  EXPECT_EQ(k, cp437::Kodierung::Bytes);
+}
+
+}  // namespace

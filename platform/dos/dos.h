@@ -1,0 +1,69 @@
+// What the program needs of DOS: the millisecond wait on the sound timeline,
+// the clock, the program's own path and data files, whole-file reads and
+// atomic writes, the memory budget and the run-time error exit.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace dos {
+
+// --- Waiting ------------------------------------------------------------
+// The millisecond wait of the speech and dialog code: adds ms of silence to
+// the sound timeline (and waits for it to be played on a sound device) and
+// writes "pause MS" to the trace.
+void Warte(uint32_t ms);
+
+// --- Clock --------------------------------------------------------------
+// BIOS ticks since start, 18.2 per second. Tests may run a virtual clock.
+uint32_t Ticks();
+// Milliseconds since start (same clock).
+uint64_t Millisekunden();
+// Sleeps for real (idle main loop); with the virtual clock it advances it.
+void Schlafe(uint32_t ms);
+// Switches to a virtual clock that only Schlafe and VorstellenUm move (tests).
+void VirtuelleUhr(bool an);
+void VorstellenUm(uint32_t ms);
+
+// --- Files --------------------------------------------------------------
+// Reads a whole file. False (and *grund set to the system's reason in
+// German or English) when it cannot be opened or read.
+bool LiesDatei(const std::string& pfad, std::string* inhalt, std::string* grund = nullptr);
+// Writes a whole file atomically: to a new file beside it, then renamed over
+// the old one, so a failure half-way leaves the old file whole. False (with
+// the reason) on any failure; the old file is then untouched.
+bool SchreibeDateiAtomar(const std::string& pfad, std::string_view inhalt,
+                         std::string* grund = nullptr);
+// Fault injection for tests: the next n atomic writes fail as if the disk
+// were full (0 turns it off).
+void SchreibfehlerAb(int n);
+// True when the name is not empty and the file can be opened for reading.
+bool DateiLesbar(const std::string& pfad);
+
+// Where a file that comes with the program lives: the current directory,
+// then $TALVOREX_DATA, then share/talvorex beside the program's bin/, then
+// the source tree's data/. Returns the name itself when none has it.
+std::string DatenDatei(const std::string& name);
+// The program's own path (argv[0] resolved), set at start.
+void SetzeProgrammPfad(const std::string& pfad);
+const std::string& ProgrammPfad();
+
+// --- Memory -------------------------------------------------------------
+// A budget that stands in for the free heap: FreierSpeicher() is the budget
+// less what has been taken. The editor counts its lines against it.
+void SetzeSpeicherBudget(uint64_t bytes);
+uint64_t FreierSpeicher();
+void SpeicherNehmen(uint64_t bytes);
+void SpeicherGeben(uint64_t bytes);
+
+// --- Run-time error -----------------------------------------------------
+// Ends the program through the run-time error report (number as exit code).
+// The toolbox installs the handler that shows the report box; without one
+// the report goes to standard error.
+[[noreturn]] void Laufzeitfehler(int nummer, std::string_view art = {});
+using Fehlerbericht = std::function<void(int nummer, std::string_view art)>;
+void SetzeFehlerbericht(Fehlerbericht bericht);
+
+}  // namespace dos

@@ -1,0 +1,72 @@
+// The keyboard and mouse as the BIOS and the mouse driver give them: a queue
+// of PC key codes (a character code, or 0 followed by a scan code: F1 = 0,59,
+// Alt+X = 0,45) and a queue of mouse events in screen cells. Front ends and
+// tests put input in; the program takes it out.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace tasten {
+
+// Scan codes of the keys the program knows.
+namespace scan {
+constexpr uint8_t F1 = 59, F2 = 60, F3 = 61, F4 = 62, F5 = 63, F6 = 64, F7 = 65, F8 = 66, F9 = 67,
+                  F10 = 68, AltF1 = 104, Hoch = 72, Runter = 80, Links = 75, Rechts = 77,
+                  BildHoch = 73, BildRunter = 81, Pos1 = 71, Ende = 79, Einfg = 82, Entf = 83,
+                  StrgLinks = 115, StrgRechts = 116, StrgPos1 = 119, StrgEnde = 117,
+                  StrgBildHoch = 132, StrgBildRunter = 118, UmschaltTab = 15, AltX = 45;
+}
+
+// Shift flags as the BIOS keeps them.
+namespace umschalt {
+constexpr uint8_t RechtsUmschalt = 1, LinksUmschalt = 2, Strg = 4, Alt = 8;
+}
+
+// True when a key code is waiting (pumps the front end without waiting).
+bool TasteWartet();
+// The next key code; waits for one. A headless run whose input has run out
+// gets Esc (27), so no loop waits for ever.
+uint8_t LiesTaste();
+// Drops every key code waiting.
+void TastenVerwerfen();
+uint8_t Umschaltstatus();
+void SetzeUmschaltstatus(uint8_t flags);
+
+// Input side (front ends, tests).
+void Einspeisen(uint8_t code);
+void EinspeisenErweitert(uint8_t scancode);  // 0, then the scan code
+void EinspeisenText(std::string_view cp437);
+// Headless reads that found no input left (tests check their scripts ran out
+// only where expected).
+int LeerGelesen();
+
+// --- Mouse --------------------------------------------------------------
+enum class MausArt { Bewegt, Gedrueckt, Losgelassen };
+enum class MausTaste { Keine, Links, Rechts };
+
+struct MausEreignis {
+  MausArt art = MausArt::Bewegt;
+  MausTaste taste = MausTaste::Keine;
+  int spalte = 1;
+  int zeile = 1;
+};
+
+struct MausStand {
+  int spalte = 1;
+  int zeile = 1;
+  bool links = false;
+  bool rechts = false;
+};
+
+bool MausWartet();
+// The next mouse event; only call when MausWartet().
+MausEreignis LiesMaus();
+void MausEinspeisen(const MausEreignis& ereignis);
+// Where the mouse is and which buttons are down, after the events taken.
+MausStand Maus();
+
+// Empties both queues and the counters (start-up, tests).
+void TastaturZuruecksetzen();
+
+}  // namespace tasten

@@ -1,0 +1,87 @@
+#include "platform/spur/spur.h"
+
+#include "platform/cp437/cp437.h"
+
+namespace spur {
+namespace {
+
+struct SpurZustand {
+  std::FILE* datei = nullptr;
+  bool eigene_datei = false;
+  std::string* ziel = nullptr;
+};
+SpurZustand z;
+
+void Zeile(const std::string& zeile) {
+  if (z.ziel) {
+    *z.ziel += zeile;
+    *z.ziel += '\n';
+  }
+  if (z.datei) {
+    std::fputs(zeile.c_str(), z.datei);
+    std::fputc('\n', z.datei);
+    std::fflush(z.datei);
+  }
+}
+
+}  // namespace
+
+bool OeffneDatei(const std::string& pfad) {
+  Schliessen();
+  if (pfad == "-") {
+    z.datei = stdout;
+    return true;
+  }
+  z.datei = std::fopen(pfad.c_str(), "w");
+  z.eigene_datei = z.datei != nullptr;
+  return z.datei != nullptr;
+}
+
+void Mitschneiden(std::string* ziel) { z.ziel = ziel; }
+
+void Schliessen() {
+  if (z.eigene_datei) std::fclose(z.datei);
+  z.datei = nullptr;
+  z.eigene_datei = false;
+  z.ziel = nullptr;
+}
+
+bool Aktiv() { return z.datei != nullptr || z.ziel != nullptr; }
+
+std::string Zitat(std::string_view text) {
+  std::string aus = "\"";
+  for (char c : text) {
+    const auto b = static_cast<uint8_t>(c);
+    if (b < 32) {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      aus += "\\x";
+      aus += kHex[b >> 4];
+      aus += kHex[b & 15];
+    } else {
+      aus += cp437::NachUtf8(std::string_view(&c, 1));
+    }
+  }
+  aus += '"';
+  return aus;
+}
+
+void Rate(uint16_t rate) {
+  if (Aktiv()) Zeile("rate " + std::to_string(rate));
+}
+void Wort(std::string_view text) {
+  if (Aktiv()) Zeile("word " + Zitat(text));
+}
+void Phoneme(std::string_view text) {
+  if (Aktiv()) Zeile("phonemes " + Zitat(text));
+}
+void Spiele(uint16_t anfang, uint16_t ende) {
+  if (Aktiv()) Zeile("play " + std::to_string(anfang) + " " + std::to_string(ende));
+}
+void Pause(uint32_t ms) {
+  if (Aktiv()) Zeile("pause " + std::to_string(ms));
+}
+void Ton(uint32_t hz, uint32_t ms) {
+  if (Aktiv()) Zeile("tone " + std::to_string(hz) + " " + std::to_string(ms));
+}
+
+}  // namespace spur

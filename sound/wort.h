@@ -1,0 +1,18 @@
+// Word synthesis: a word (or a phoneme string) to stretches of the sample
+// bank, played one after the other.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace sound {
+
+// Speaks one word: lexicon entry, else the letter-to-sound rules.
+void SprichWort(std::string_view text);
+// Speaks a text that is already a phoneme string.
+void SprichPhoneme(std::string_view text);
+// The phoneme string SprichWort would speak for the text, without speaking
+// (for --phonemes). Empty when the word trims to nothing.
+std::string WortPhoneme(std::string_view text);
+
+}  // namespace sound
