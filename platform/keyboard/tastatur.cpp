@@ -60,6 +60,7 @@ void EinspeisenText(std::string_view cp437) {
 }
 
 int LeerGelesen() { return z.leer_gelesen; }
+bool TastenLeer() { return z.tasten.empty(); }
 
 bool MausWartet() {
   if (z.maus.empty()) Pumpe(0);
@@ -67,8 +68,8 @@ bool MausWartet() {
 }
 
 MausEreignis LiesMaus() {
-  if (z.maus.empty()) return MausEreignis{MausArt::Bewegt, MausTaste::Keine, z.stand.spalte,
-                                          z.stand.zeile};
+  if (z.maus.empty())
+    return MausEreignis{MausArt::Bewegt, MausTaste::Keine, z.stand.spalte, z.stand.zeile};
   MausEreignis e = z.maus.front();
   z.maus.pop_front();
   z.stand.spalte = e.spalte;
@@ -84,6 +85,7 @@ MausEreignis LiesMaus() {
 void MausEinspeisen(const MausEreignis& ereignis) { z.maus.push_back(ereignis); }
 
 MausStand Maus() { return z.stand; }
+bool MausLeer() { return z.maus.empty(); }
 
 void TastaturZuruecksetzen() { z = TastaturZustand{}; }
 

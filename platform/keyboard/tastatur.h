@@ -40,6 +40,9 @@ void EinspeisenText(std::string_view cp437);
 // Headless reads that found no input left (tests check their scripts ran out
 // only where expected).
 int LeerGelesen();
+// True when no key code is waiting; unlike TasteWartet it does not pump the
+// front end (front ends ask this from inside their Pumpe).
+bool TastenLeer();
 
 // --- Mouse --------------------------------------------------------------
 enum class MausArt { Bewegt, Gedrueckt, Losgelassen };
@@ -65,6 +68,8 @@ MausEreignis LiesMaus();
 void MausEinspeisen(const MausEreignis& ereignis);
 // Where the mouse is and which buttons are down, after the events taken.
 MausStand Maus();
+// True when no mouse event is waiting; does not pump the front end.
+bool MausLeer();
 
 // Empties both queues and the counters (start-up, tests).
 void TastaturZuruecksetzen();
