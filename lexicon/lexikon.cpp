@@ -1,9 +1,343 @@
-// Placeholder until the lexicon files land.
+// The lexicon files.
+//
+// LX.PDF: records of 62 bytes, no header; record r starts at byte 62 * r.
+//   byte 0      length of the text, 0..30
+//   bytes 1-30  the text (code page 437)
+//   byte 31     length of the phoneme string, 0..30
+//   bytes 32-61 the phoneme string
+// Bytes after a string's length mean nothing (we write zeros there). The
+// records of one initial letter stand together, the groups in the order A..Z,
+// and within a group in the order they were added.
+//
+// LX.IDX: 26 signed 32-bit little-endian numbers, one per letter A..Z: 0 for
+// a letter without records, else the record number just after its group.
+// The records of letter L are p..q-1, q its entry and p the nearest non-zero
+// entry of an earlier letter (0 when there is none).
+//
+// A lookup reads the index and one letter group. An update reads the whole
+// data file, changes it in memory and writes both files anew beside the old
+// ones; records the index names past the end of the data file are treated as
+// absent, so nothing is ever read or written outside the file.
 #include "lexicon/lexikon.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/dos/dos.h"
+#include "speech/zeile.h"
+
 namespace lexikon {
-void LexIndexLaden() {}
-void LexIndexSchreiben() {}
-std::string LexSuchen(std::string_view) { return "FILE ERROR"; }
-void LexEintragen(const LexEintrag&) {}
-int16_t LexZuletzt() { return 0; }
+
+namespace {
+
+constexpr int kLesefehler = 100;
+constexpr int kSchreibfehler = 101;
+constexpr int kBuendel = 256;  // records read at a time during a lookup
+
+LexZustand zustand;
+
+std::string Grund(int fehler) { return std::strerror(fehler); }
+
+// The data file's size in bytes, or -1 when it cannot be opened.
+int64_t DatenGroesse() {
+  const int fd = ::open(kLexDaten, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st {};
+  const bool gut = ::fstat(fd, &st) == 0;
+  ::close(fd);
+  return gut ? static_cast<int64_t>(st.st_size) : -1;
+}
+
+int32_t LiesZahl(const unsigned char* b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
+                              static_cast<uint32_t>(b[2]) << 16 |
+                              static_cast<uint32_t>(b[3]) << 24);
+}
+
+std::string IndexBytes(const std::array<int32_t, 27>& index) {
+  std::string b(kLexIndexBytes, '\0');
+  for (int l = 1; l <= 26; ++l) {
+    const auto v = static_cast<uint32_t>(index[l]);
+    for (int k = 0; k < 4; ++k) b[(l - 1) * 4 + k] = static_cast<char>(v >> (8 * k) & 0xFF);
+  }
+  return b;
+}
+
+// Reads LX.IDX into *index. False when it cannot be opened; a file that
+// opens but does not hold 26 entries is a read error (*fehler set).
+bool LiesIndex(std::array<int32_t, 27>* index, int* fehler) {
+  *fehler = 0;
+  const int fd = ::open(kLexIndexDatei, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  unsigned char b[kLexIndexBytes];
+  size_t gelesen = 0;
+  while (gelesen < sizeof b) {
+    const ssize_t n = ::read(fd, b + gelesen, sizeof b - gelesen);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      *fehler = n < 0 ? errno : EIO;
+      break;
+    }
+    gelesen += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  if (*fehler == 0) {
+    for (int l = 1; l <= 26; ++l) (*index)[l] = LiesZahl(b + (l - 1) * 4);
+  }
+  return true;
+}
+
+// The record range [von, bis) of letter l by the index, limited to the
+// records that exist.
+void Gruppe(const std::array<int32_t, 27>& index, int l, int32_t anzahl, int32_t* von,
+            int32_t* bis) {
+  int j = l - 1;
+  while (j > 0 && index[j] == 0) --j;
+  *von = std::max<int32_t>(j > 0 ? index[j] : 0, 0);
+  *bis = std::min(index[l], anzahl);
+}
+
+bool TextGleich(const char* satz, std::string_view text) {
+  const auto laenge = static_cast<unsigned char>(satz[0]);
+  return laenge == text.size() && std::memcmp(satz + 1, text.data(), text.size()) == 0;
+}
+
+std::string SatzPhoneme(const char* satz) {
+  const size_t laenge = std::min<size_t>(static_cast<unsigned char>(satz[31]), kLexFeld);
+  return std::string(satz + 32, laenge);
+}
+
+std::string Satz(const LexEintrag& e) {
+  std::string s(kLexSatz, '\0');
+  s[0] = static_cast<char>(e.text.size());
+  e.text.copy(&s[1], kLexFeld);
+  s[31] = static_cast<char>(e.phoneme.size());
+  e.phoneme.copy(&s[32], kLexFeld);
+  return s;
+}
+
+// The lexicon in memory during an update.
+struct Speicher {
+  bool daten_da = false;
+  std::string daten;  // whole records only
+  std::string alt;    // the data file as it was read
+  std::array<int32_t, 27> index{};
+  bool daten_neu = false;
+  bool index_neu = false;
+
+  int32_t Anzahl() const { return static_cast<int32_t>(daten.size() / kLexSatz); }
+
+  // The record number of the entry with this text, or -1.
+  int32_t Finde(std::string_view text) const {
+    const int l = LexBuchstabe(text);
+    if (l == 0 || index[l] == 0 || text.size() > kLexFeld) return -1;
+    int32_t von, bis;
+    Gruppe(index, l, Anzahl(), &von, &bis);
+    for (int32_t r = von; r < bis; ++r) {
+      if (TextGleich(daten.data() + static_cast<size_t>(r) * kLexSatz, text)) return r;
+    }
+    return -1;
+  }
+
+  // Entries that point past the end of the data file are cut back to it;
+  // one that then no longer rises names an empty group and becomes 0.
+  void IndexBegrenzen() {
+    const int32_t anzahl = Anzahl();
+    int32_t vorher = 0;
+    for (int l = 1; l <= 26; ++l) {
+      int32_t& v = index[l];
+      if (v > anzahl || v < 0) {
+        v = std::clamp(v, 0, anzahl);
+        if (v <= vorher) v = 0;
+      }
+      if (v != 0) vorher = v;
+    }
+  }
+
+  LexAusgang Eintragen(const LexEintrag& e) {
+    if (e.text.size() > kLexFeld || e.phoneme.size() > kLexFeld) return LexAusgang::ZuLang;
+    const int l = LexBuchstabe(e.text);
+    if (!daten_da) {
+      // No data file: it is created; with a letter the entry is its first record.
+      daten_da = true;
+      daten_neu = true;
+      if (l == 0) return LexAusgang::LeerAngelegt;
+      daten = Satz(e);
+      index.fill(0);
+      index[l] = 1;
+      index_neu = true;
+      return LexAusgang::Angelegt;
+    }
+    if (l == 0) return LexAusgang::OhneBuchstabe;
+    if (const int32_t r = Finde(e.text); r >= 0) {
+      zustand.zuletzt = static_cast<int16_t>(r);
+      daten.replace(static_cast<size_t>(r) * kLexSatz, kLexSatz, Satz(e));
+      daten_neu = true;
+      return LexAusgang::Ueberschrieben;
+    }
+    if (Anzahl() >= kLexHoechstens) return LexAusgang::Voll;
+    IndexBegrenzen();
+    int j = l;
+    while (j > 0 && index[j] == 0) --j;
+    const int32_t p = j > 0 ? index[j] : 0;
+    daten.insert(static_cast<size_t>(p) * kLexSatz, Satz(e));
+    index[l] = p + 1;
+    for (int m = l + 1; m <= 26; ++m) {
+      if (index[m] != 0) ++index[m];
+    }
+    daten_neu = true;
+    index_neu = true;
+    return LexAusgang::Eingefuegt;
+  }
+};
+
+// Reads the lexicon for an update, as a lookup would see it.
+bool Laden(Speicher* s, std::string* grund) {
+  LexIndexLaden();
+  s->index = zustand.index;
+  s->daten_da = dos::DateiLesbar(kLexDaten);
+  if (s->daten_da) {
+    if (!dos::LiesDatei(kLexDaten, &s->alt, grund)) return false;
+    s->daten = s->alt;
+    s->daten.resize(s->daten.size() / kLexSatz * kLexSatz);
+  }
+  zustand.anzahl = s->Anzahl();
+  return true;
+}
+
+// Writes what changed: the data file first, then the index. When the index
+// cannot be written, the old data file is put back, so the two stay in step.
+bool Schreiben(const Speicher& s, std::string* grund) {
+  if (!s.daten_neu && !s.index_neu) return true;
+  const bool alt_da = dos::DateiLesbar(kLexDaten);
+  if (s.daten_neu && !dos::SchreibeDateiAtomar(kLexDaten, s.daten, grund)) return false;
+  if (s.index_neu && !dos::SchreibeDateiAtomar(kLexIndexDatei, IndexBytes(s.index), grund)) {
+    if (s.daten_neu) {
+      if (alt_da) {
+        dos::SchreibeDateiAtomar(kLexDaten, s.alt);
+      } else {
+        std::remove(kLexDaten);
+      }
+    }
+    return false;
+  }
+  zustand.index = s.index;
+  zustand.anzahl = s.Anzahl();
+  return true;
+}
+
+}  // namespace
+
+LexZustand& Lex() { return zustand; }
+
+void LexEinrichten() { zustand = LexZustand{}; }
+
+int LexBuchstabe(std::string_view text) {
+  if (text.empty()) return 0;
+  char c = text[0];
+  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return c >= 'A' && c <= 'Z' ? c - 64 : 0;
+}
+
+void LexIndexLaden() {
+  int fehler = 0;
+  if (LiesIndex(&zustand.index, &fehler) && fehler != 0) {
+    dos::Laufzeitfehler(kLesefehler, std::string(kLexIndexDatei) + ": " + Grund(fehler));
+  }
+  const int64_t groesse = DatenGroesse();
+  zustand.anzahl = groesse < 0 ? 0 : static_cast<int32_t>(groesse / kLexSatz);
+}
+
+void LexIndexSchreiben() {
+  std::string grund;
+  if (!dos::SchreibeDateiAtomar(kLexIndexDatei, IndexBytes(zustand.index), &grund)) {
+    dos::Laufzeitfehler(kSchreibfehler, std::string(kLexIndexDatei) + ": " + grund);
+  }
+}
+
+std::string LexSuchen(std::string_view text) {
+  LexIndexLaden();
+  zustand.index[0] = 0;
+  if (!dos::DateiLesbar(kLexDaten)) return "FILE ERROR";
+  const int l = LexBuchstabe(text);
+  if (l == 0) return "INDEX ERROR";
+  if (zustand.index[l] == 0 || text.size() > kLexFeld) return "NOT FOUND";
+
+  int32_t von, bis;
+  Gruppe(zustand.index, l, zustand.anzahl, &von, &bis);
+  if (von >= bis) return "NOT FOUND";
+  const int fd = ::open(kLexDaten, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return "FILE ERROR";
+  char puffer[kBuendel * kLexSatz];
+  std::string ergebnis = "NOT FOUND";
+  for (int32_t r = von; r < bis;) {
+    const int32_t stueck = std::min(bis - r, kBuendel);
+    const ssize_t n = ::pread(fd, puffer, static_cast<size_t>(stueck) * kLexSatz,
+                              static_cast<off_t>(r) * kLexSatz);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int fehler = errno;
+      ::close(fd);
+      dos::Laufzeitfehler(kLesefehler, std::string(kLexDaten) + ": " + Grund(fehler));
+    }
+    const int32_t saetze = static_cast<int32_t>(n / kLexSatz);
+    for (int32_t k = 0; k < saetze; ++k) {
+      const char* satz = puffer + static_cast<size_t>(k) * kLexSatz;
+      if (TextGleich(satz, text)) {
+        zustand.zuletzt = static_cast<int16_t>(r + k);
+        ergebnis = SatzPhoneme(satz);
+        ::close(fd);
+        return ergebnis;
+      }
+    }
+    if (saetze < stueck) break;  // the file ended early: the rest is absent
+    r += stueck;
+  }
+  ::close(fd);
+  return ergebnis;
+}
+
+LexAusgang LexEintragenStill(const LexEintrag& eintrag, std::string* grund) {
+  return LexEintragenAlle({eintrag}, grund).front();
+}
+
+std::vector<LexAusgang> LexEintragenAlle(const std::vector<LexEintrag>& eintraege,
+                                         std::string* grund) {
+  Speicher s;
+  if (!Laden(&s, grund)) return std::vector<LexAusgang>(eintraege.size(), LexAusgang::Lesefehler);
+  std::vector<LexAusgang> ausgaenge;
+  ausgaenge.reserve(eintraege.size());
+  for (const LexEintrag& e : eintraege) ausgaenge.push_back(s.Eintragen(e));
+  if (!Schreiben(s, grund)) {
+    return std::vector<LexAusgang>(eintraege.size(), LexAusgang::Schreibfehler);
+  }
+  return ausgaenge;
+}
+
+void LexEintragen(const LexEintrag& eintrag) {
+  std::string grund;
+  switch (LexEintragenStill(eintrag, &grund)) {
+    case LexAusgang::OhneBuchstabe:
+      speech::SprichZeile("Index Fehler");
+      break;
+    case LexAusgang::Voll:
+      speech::SprichZeile("lexikon ist voll");
+      break;
+    case LexAusgang::Lesefehler:
+      dos::Laufzeitfehler(kLesefehler, std::string(kLexDaten) + ": " + grund);
+    case LexAusgang::Schreibfehler:
+      dos::Laufzeitfehler(kSchreibfehler, std::string(kLexDaten) + ": " + grund);
+    default:
+      break;
+  }
+}
+
+int16_t LexZuletzt() { return zustand.zuletzt; }
+
 }  // namespace lexikon

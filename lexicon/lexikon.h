@@ -1,23 +1,88 @@
 // The pronunciation lexicon: LX.PDF (62-byte records grouped by initial
 // letter) and LX.IDX (26 group ends), in the current directory.
+//
+// No file stays open between calls; the index is read again at every
+// lookup, so every change (also one made by another program) is seen by the
+// next lookup. Every update writes new files beside the old ones and renames
+// them over (data file first, then index), so a failure half-way leaves the
+// old lexicon whole.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lexikon {
+
+inline constexpr const char* kLexDaten = "LX.PDF";
+inline constexpr const char* kLexIndexDatei = "LX.IDX";
+inline constexpr int kLexSatz = 62;         // bytes per record
+inline constexpr int kLexFeld = 30;         // characters per text or phoneme string
+inline constexpr int kLexIndexBytes = 104;  // 26 signed 32-bit little-endian numbers
+// The record number of a found entry is a signed 16-bit number; an insertion
+// beyond this many records is refused.
+inline constexpr int kLexHoechstens = 32767;
 
 struct LexEintrag {
   std::string text;     // at most 30 characters
   std::string phoneme;  // at most 30 characters
 };
 
+// The lexicon's module state.
+struct LexZustand {
+  // Entries 1..26 belong to A..Z: the record number just after the letter's
+  // group, 0 for an empty group. Entry 0 is held at 0.
+  std::array<int32_t, 27> index{};
+  int32_t anzahl = 0;   // records in LX.PDF at the last reading
+  int16_t zuletzt = 0;  // record number of the last successful lookup
+};
+LexZustand& Lex();
+// Start-up: an all-zero index, no records.
+void LexEinrichten();
+
+// Reads the 26 index entries from LX.IDX (kept as they were when it cannot be
+// opened) and counts the records of LX.PDF.
 void LexIndexLaden();
+// Writes the 26 index entries to LX.IDX, creating it when it is missing.
 void LexIndexSchreiben();
 // The phoneme string for the text, or "INDEX ERROR", "FILE ERROR", "NOT FOUND".
+// Upper and lower case differ.
 std::string LexSuchen(std::string_view text);
+// Adds the entry, or replaces the phoneme string of the entry with the same
+// text. Speaks "Index Fehler" for a text without a letter and "lexikon ist
+// voll" when the lexicon is full; a write failure ends the program through
+// the run-time error report (the old files are then still whole).
 void LexEintragen(const LexEintrag& eintrag);
 int16_t LexZuletzt();
+
+// What an update did with one entry.
+enum class LexAusgang {
+  Eingefuegt,      // a new record at the end of its letter's group
+  Angelegt,        // LX.PDF created with this entry as its only record
+  Ueberschrieben,  // the entry with the same text has the new phoneme string
+  OhneBuchstabe,   // the text does not begin with A..Z or a..z: nothing stored
+  LeerAngelegt,    // as OhneBuchstabe, but there was no LX.PDF: an empty one was created
+  Voll,            // the lexicon holds kLexHoechstens records already
+  ZuLang,          // text or phoneme string longer than 30 characters: nothing stored
+  Lesefehler,      // LX.PDF or LX.IDX could not be read: nothing written
+  Schreibfehler,   // the new files could not be written: the old ones are whole
+};
+
+// LexEintragen without its spoken messages and without the run-time error
+// exit, for callers that report themselves. *grund gets the system's reason
+// for a read or write failure.
+LexAusgang LexEintragenStill(const LexEintrag& eintrag, std::string* grund = nullptr);
+
+// Many entries in one update: each is decided as LexEintragen would decide it
+// after the ones before it, and the files are written once at the end (or
+// not at all). Returns one outcome per entry; on a read or write failure
+// every outcome is that failure.
+std::vector<LexAusgang> LexEintragenAlle(const std::vector<LexEintrag>& eintraege,
+                                         std::string* grund = nullptr);
+
+// A text's letter: 1..26 for a first character A..Z or a..z, else 0.
+int LexBuchstabe(std::string_view text);
 
 }  // namespace lexikon

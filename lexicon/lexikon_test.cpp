@@ -1,0 +1,298 @@
+#include "lexicon/lexikon.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "platform/dos/dos.h"
+
+namespace lexikon {
+namespace {
+
+namespace fs = std::filesystem;
+
+// One record as it stands in LX.PDF (unused bytes are written as zeros).
+std::string Satz(const std::string& text, const std::string& phoneme) {
+  std::string s(62, '\0');
+  s[0] = static_cast<char>(text.size());
+  s.replace(1, text.size(), text);
+  s[31] = static_cast<char>(phoneme.size());
+  s.replace(32, phoneme.size(), phoneme);
+  return s;
+}
+
+// LX.IDX with the given entries (letter 1..26, value); all others 0.
+std::string Index(std::initializer_list<std::pair<int, int32_t>> eintraege) {
+  std::string b(104, '\0');
+  for (auto [l, v] : eintraege) {
+    for (int k = 0; k < 4; ++k) {
+      b[(l - 1) * 4 + k] = static_cast<char>(static_cast<uint32_t>(v) >> (8 * k) & 0xFF);
+    }
+  }
+  return b;
+}
+
+std::string Datei(const char* name) {
+  std::string inhalt;
+  if (!dos::LiesDatei(name, &inhalt)) return "<fehlt>";
+  return inhalt;
+}
+
+void Schreibe(const char* name, const std::string& inhalt) {
+  ASSERT_TRUE(dos::SchreibeDateiAtomar(name, inhalt));
+}
+
+// Every test works in a directory of its own: the lexicon files live in the
+// current directory, and the tests run in parallel.
+class LexikonTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    alt_ = fs::current_path();
+    std::string muster = (fs::temp_directory_path() / "lexikon_test.XXXXXX").string();
+    ASSERT_NE(mkdtemp(muster.data()), nullptr);
+    ordner_ = muster;
+    fs::current_path(ordner_);
+    LexEinrichten();
+  }
+  void TearDown() override {
+    dos::SchreibfehlerAb(0);
+    fs::current_path(alt_);
+    fs::remove_all(ordner_);
+  }
+
+  void Eintragen(const std::string& text, const std::string& phoneme) {
+    LexEintragen({text, phoneme});
+  }
+
+  fs::path alt_, ordner_;
+};
+
+TEST_F(LexikonTest, EinfuegenInDieGruppenUndUeberschreibenAnOrt) {
+  Schreibe("LX.IDX", Index({}));
+  Schreibe("LX.PDF", "");
+  EXPECT_EQ(LexSuchen("Haus"), "NOT FOUND");
+
+  Eintragen("Haus", "hauz");
+  EXPECT_EQ(Datei("LX.PDF"), Satz("Haus", "hauz"));
+  EXPECT_EQ(Datei("LX.IDX"), Index({{8, 1}}));
+
+  // A is empty and no earlier letter has records: Auto goes first.
+  Eintragen("Auto", "auto:");
+  EXPECT_EQ(Datei("LX.PDF"), Satz("Auto", "auto:") + Satz("Haus", "hauz"));
+  EXPECT_EQ(Datei("LX.IDX"), Index({{1, 1}, {8, 2}}));
+
+  // B is empty: Bus goes after the nearest earlier group, A.
+  Eintragen("Bus", "bu!s");
+  EXPECT_EQ(Datei("LX.PDF"), Satz("Auto", "auto:") + Satz("Bus", "bu!s") + Satz("Haus", "hauz"));
+  EXPECT_EQ(Datei("LX.IDX"), Index({{1, 1}, {2, 2}, {8, 3}}));
+
+  // A second H word goes to the end of the H group.
+  Eintragen("Hund", "hu!nt");
+  const std::string vier = Satz("Auto", "auto:") + Satz("Bus", "bu!s");
+  EXPECT_EQ(Datei("LX.PDF"), vier + Satz("Haus", "hauz") + Satz("Hund", "hu!nt"));
+  EXPECT_EQ(Datei("LX.IDX"), Index({{1, 1}, {2, 2}, {8, 4}}));
+
+  // Saving Haus again overwrites its record; nothing moves.
+  Eintragen("Haus", "ha:us");
+  EXPECT_EQ(Datei("LX.PDF"), vier + Satz("Haus", "ha:us") + Satz("Hund", "hu!nt"));
+  EXPECT_EQ(Datei("LX.IDX"), Index({{1, 1}, {2, 2}, {8, 4}}));
+
+  EXPECT_EQ(LexSuchen("Haus"), "ha:us");
+  EXPECT_EQ(LexZuletzt(), 2);
+  EXPECT_EQ(LexSuchen("Hund"), "hu!nt");
+  EXPECT_EQ(LexZuletzt(), 3);
+  EXPECT_EQ(LexSuchen("Auto"), "auto:");
+  EXPECT_EQ(LexSuchen("Baum"), "NOT FOUND");
+  EXPECT_EQ(LexSuchen("Zug"), "NOT FOUND");
+}
+
+TEST_F(LexikonTest, GrossUndKleinSindVerschiedeneEintraege) {
+  Eintragen("Haus", "hauz");
+  Eintragen("haus", "ha:us");
+  EXPECT_EQ(Datei("LX.PDF"), Satz("Haus", "hauz") + Satz("haus", "ha:us"));
+  EXPECT_EQ(Datei("LX.IDX"), Index({{8, 2}}));
+  EXPECT_EQ(LexSuchen("Haus"), "hauz");
+  EXPECT_EQ(LexSuchen("haus"), "ha:us");
+  EXPECT_EQ(LexSuchen("HAUS"), "NOT FOUND");
+  EXPECT_EQ(LexSuchen("Hau"), "NOT FOUND");
+  EXPECT_EQ(LexSuchen("Hausen"), "NOT FOUND");
+}
+
+TEST_F(LexikonTest, OhneDatendateiUndOhneBuchstabe) {
+  const std::string ueber =
+      "\x81"
+      "ber";
+  EXPECT_EQ(LexSuchen("Haus"), "FILE ERROR");
+  EXPECT_EQ(LexSuchen(ueber), "FILE ERROR");
+  EXPECT_EQ(LexSuchen(""), "FILE ERROR");
+
+  // A text without a letter creates only the empty data file.
+  EXPECT_EQ(LexEintragenStill({"3D", "drei de:"}), LexAusgang::LeerAngelegt);
+  EXPECT_EQ(Datei("LX.PDF"), "");
+  EXPECT_FALSE(fs::exists("LX.IDX"));
+
+  for (const std::string& text : {ueber, std::string("3D"), std::string(" Haus"), std::string()}) {
+    EXPECT_EQ(LexSuchen(text), "INDEX ERROR") << text;
+  }
+  EXPECT_EQ(LexSuchen("Haus"), "NOT FOUND");
+  // Now the data file exists: refused, nothing written.
+  EXPECT_EQ(LexEintragenStill({ueber, "y:bä:r"}), LexAusgang::OhneBuchstabe);
+  EXPECT_EQ(Datei("LX.PDF"), "");
+}
+
+TEST_F(LexikonTest, ErsterEintragOhneIndexUeberstehtEinenNeustart) {
+  Eintragen("Haus", "hauz");
+  EXPECT_EQ(Datei("LX.PDF"), Satz("Haus", "hauz"));
+  EXPECT_EQ(Datei("LX.IDX"), Index({{8, 1}}));
+
+  LexEinrichten();  // as at program start
+  EXPECT_EQ(LexSuchen("Haus"), "hauz");
+  Eintragen("Auto", "auto:");
+  EXPECT_EQ(Datei("LX.IDX"), Index({{1, 1}, {8, 2}}));
+  EXPECT_EQ(LexSuchen("Haus"), "hauz");
+}
+
+TEST_F(LexikonTest, DieEntscheidungFolgtDerSucheNichtDemPhonemtext) {
+  // The dialog may store a result text as a phoneme string; saving that word
+  // again must neither re-create the data file nor add a duplicate.
+  Eintragen("Auto", "auto:");
+  Eintragen("Haus", "FILE ERROR");
+  EXPECT_EQ(LexSuchen("Haus"), "FILE ERROR");
+  Eintragen("Haus", "NOT FOUND");
+  EXPECT_EQ(Datei("LX.PDF"), Satz("Auto", "auto:") + Satz("Haus", "NOT FOUND"));
+  Eintragen("Haus", "hauz");
+  EXPECT_EQ(Datei("LX.PDF"), Satz("Auto", "auto:") + Satz("Haus", "hauz"));
+  EXPECT_EQ(Datei("LX.IDX"), Index({{1, 1}, {8, 2}}));
+}
+
+TEST_F(LexikonTest, FehlenderIndexVerliertKeineSaetze) {
+  // The records are counted even without LX.IDX, so an insertion moves them
+  // up instead of writing over record 0.
+  Schreibe("LX.PDF", Satz("Auto", "auto:") + Satz("Haus", "hauz"));
+  EXPECT_EQ(LexSuchen("Auto"), "NOT FOUND");
+  EXPECT_EQ(Lex().anzahl, 2);
+  Eintragen("Bus", "bu!s");
+  EXPECT_EQ(Datei("LX.PDF"), Satz("Bus", "bu!s") + Satz("Auto", "auto:") + Satz("Haus", "hauz"));
+  EXPECT_EQ(Datei("LX.IDX"), Index({{2, 1}}));
+}
+
+TEST_F(LexikonTest, IndexHinterDemDateiende) {
+  // The index names five H records and a Z group, the file holds two records.
+  Schreibe("LX.PDF", Satz("Auto", "auto:") + Satz("Haus", "hauz"));
+  Schreibe("LX.IDX", Index({{1, 1}, {8, 5}, {26, 9}}));
+  EXPECT_EQ(LexSuchen("Haus"), "hauz");
+  EXPECT_EQ(LexSuchen("Hund"), "NOT FOUND");
+  EXPECT_EQ(LexSuchen("Zoo"), "NOT FOUND");
+
+  // Missing records count as absent: the new ones go right after the last
+  // record there is, and the index is in step again.
+  Eintragen("Hund", "hu!nt");
+  Eintragen("Zoo", "tso:");
+  EXPECT_EQ(Datei("LX.PDF"), Satz("Auto", "auto:") + Satz("Haus", "hauz") + Satz("Hund", "hu!nt") +
+                                 Satz("Zoo", "tso:"));
+  EXPECT_EQ(Datei("LX.IDX"), Index({{1, 1}, {8, 3}, {26, 4}}));
+  EXPECT_EQ(LexSuchen("Zoo"), "tso:");
+
+  // A group wholly past the end, with a lower group behind it.
+  Schreibe("LX.PDF", Satz("Auto", "auto:"));
+  Schreibe("LX.IDX", Index({{1, 1}, {2, 7}, {3, 8}}));
+  Eintragen("Chor", "ko:r");
+  EXPECT_EQ(Datei("LX.PDF"), Satz("Auto", "auto:") + Satz("Chor", "ko:r"));
+  EXPECT_EQ(Datei("LX.IDX"), Index({{1, 1}, {3, 2}}));
+}
+
+TEST_F(LexikonTest, FehlgeschlagenesSchreibenLaesstDieAltenDateienGanz) {
+  Eintragen("Auto", "auto:");
+  Eintragen("Haus", "hauz");
+  const std::string pdf = Datei("LX.PDF"), idx = Datei("LX.IDX");
+
+  // The data file cannot be written.
+  for (const LexEintrag& e : {LexEintrag{"Bus", "bu!s"}, LexEintrag{"Haus", "ha:us"}}) {
+    dos::SchreibfehlerAb(1);
+    EXPECT_EQ(LexEintragenStill(e), LexAusgang::Schreibfehler) << e.text;
+    EXPECT_EQ(Datei("LX.PDF"), pdf);
+    EXPECT_EQ(Datei("LX.IDX"), idx);
+  }
+  dos::SchreibfehlerAb(0);
+
+  // The data file is written, the index cannot be: the old data file comes back.
+  fs::create_directory("LX.IDX.neu~");
+  EXPECT_EQ(LexEintragenStill({"Bus", "bu!s"}), LexAusgang::Schreibfehler);
+  EXPECT_EQ(Datei("LX.PDF"), pdf);
+  EXPECT_EQ(Datei("LX.IDX"), idx);
+  EXPECT_EQ(LexSuchen("Haus"), "hauz");
+  EXPECT_EQ(LexSuchen("Bus"), "NOT FOUND");
+}
+
+TEST_F(LexikonTest, ErstesAnlegenScheitertOhneReste) {
+  fs::create_directory("LX.IDX.neu~");
+  EXPECT_EQ(LexEintragenStill({"Haus", "hauz"}), LexAusgang::Schreibfehler);
+  EXPECT_FALSE(fs::exists("LX.PDF"));
+  EXPECT_FALSE(fs::exists("LX.IDX"));
+}
+
+TEST_F(LexikonTest, SchreibfehlerBeendetDasProgrammUeberDenFehlerbericht) {
+  Eintragen("Haus", "hauz");
+  EXPECT_EXIT(
+      {
+        dos::SchreibfehlerAb(1);
+        Eintragen("Auto", "auto:");
+      },
+      ::testing::ExitedWithCode(101), "LX.PDF");
+  EXPECT_EQ(Datei("LX.PDF"), Satz("Haus", "hauz"));
+}
+
+TEST_F(LexikonTest, VollesLexikonNimmtNichtsNeuesAuf) {
+  std::string pdf;
+  for (int r = 0; r < kLexHoechstens; ++r) pdf += Satz("A" + std::to_string(r), "a:");
+  Schreibe("LX.PDF", pdf);
+  Schreibe("LX.IDX", Index({{1, kLexHoechstens}}));
+
+  EXPECT_EQ(LexEintragenStill({"Bus", "bu!s"}), LexAusgang::Voll);
+  Eintragen("Bus", "bu!s");
+  EXPECT_EQ(Datei("LX.PDF"), pdf);
+  EXPECT_EQ(Datei("LX.IDX"), Index({{1, kLexHoechstens}}));
+
+  // An entry that is there can still be changed.
+  EXPECT_EQ(LexEintragenStill({"A32766", "o:"}), LexAusgang::Ueberschrieben);
+  EXPECT_EQ(LexSuchen("A32766"), "o:");
+  EXPECT_EQ(LexZuletzt(), 32766);
+  EXPECT_EQ(Datei("LX.PDF").size(), pdf.size());
+}
+
+TEST_F(LexikonTest, ZuLangeTexteWerdenNichtGespeichert) {
+  const std::string dreissig(30, 'x');
+  EXPECT_EQ(LexEintragenStill({"H" + dreissig, "hauz"}), LexAusgang::ZuLang);
+  EXPECT_EQ(LexEintragenStill({"Haus", dreissig + "x"}), LexAusgang::ZuLang);
+  EXPECT_FALSE(fs::exists("LX.PDF"));
+  EXPECT_EQ(LexEintragenStill({"H" + std::string(29, 'x'), dreissig}), LexAusgang::Angelegt);
+  EXPECT_EQ(LexSuchen("H" + std::string(29, 'x')), dreissig);
+}
+
+TEST_F(LexikonTest, VieleEintraegeInEinemSchritt) {
+  Eintragen("Bus", "bu!s");
+  const std::vector<LexEintrag> eintraege = {
+      {"Haus", "hauz"}, {"Auto", "auto:"}, {"3D", "drei"}, {"Haus", "ha:us"}, {"Zoo", "tso:"}};
+  EXPECT_EQ(LexEintragenAlle(eintraege),
+            (std::vector<LexAusgang>{LexAusgang::Eingefuegt, LexAusgang::Eingefuegt,
+                                     LexAusgang::OhneBuchstabe, LexAusgang::Ueberschrieben,
+                                     LexAusgang::Eingefuegt}));
+  const std::string pdf =
+      Satz("Auto", "auto:") + Satz("Bus", "bu!s") + Satz("Haus", "ha:us") + Satz("Zoo", "tso:");
+  EXPECT_EQ(Datei("LX.PDF"), pdf);
+  EXPECT_EQ(Datei("LX.IDX"), Index({{1, 1}, {2, 2}, {8, 3}, {26, 4}}));
+
+  // The update is one: when it cannot be written, nothing of it is.
+  dos::SchreibfehlerAb(1);
+  EXPECT_EQ(LexEintragenAlle({{"Kuh", "ku:"}, {"Bus", "bus"}}),
+            (std::vector<LexAusgang>{LexAusgang::Schreibfehler, LexAusgang::Schreibfehler}));
+  EXPECT_EQ(Datei("LX.PDF"), pdf);
+}
+
+}  // namespace
+}  // namespace lexikon
