@@ -1,6 +1,54 @@
-// Placeholder until the lexicon and the rules are wired in.
+// The steps of word synthesis before the sound: trim the word, ask the
+// lexicon, and fall back to the letter-to-sound rules.
+#include <string>
+#include <utility>
+
+#include "lexicon/lexikon.h"
 #include "sound/wort.h"
+#include "speech/lautregeln.h"
 
 namespace sound {
-WortWahl WaehleWortPhoneme(std::string_view) { return {}; }
+
+namespace {
+
+// Letters, digits and the six umlauts; "ß" is not among them.
+bool IstWortzeichen(char c) {
+  switch (static_cast<unsigned char>(c)) {
+    case 0x84:
+    case 0x94:
+    case 0x81:
+    case 0x8E:
+    case 0x99:
+    case 0x9A:
+      return true;
+    default:
+      return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+  }
+}
+
+}  // namespace
+
+WortWahl WaehleWortPhoneme(std::string_view text) {
+  WortWahl wahl;
+  size_t laenge = text.size();
+  while (laenge > 0 && !IstWortzeichen(text[laenge - 1])) --laenge;
+  if (laenge == 0) return wahl;
+  wahl.leer = false;
+
+  std::string r = lexikon::LexSuchen(text.substr(0, laenge));
+  if (r == "INDEX ERROR" || r == "FILE ERROR" || r == "NOT FOUND") {
+    // The rules get the whole text, its punctuation included, with a..z
+    // raised; the umlauts stay as they are.
+    std::string u(text);
+    for (char& c : u) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    }
+    wahl.phoneme = speech::LautRegeln(u);
+  } else {
+    wahl.aus_lexikon = true;
+    wahl.phoneme = std::move(r);
+  }
+  return wahl;
+}
+
 }  // namespace sound
