@@ -1,9 +1,239 @@
-// Placeholder until the line speaker lands.
 #include "speech/zeile.h"
+
+#include "platform/cp437/cp437.h"
+#include "platform/dos/dos.h"
+#include "platform/keyboard/tastatur.h"
+#include "sound/ausgabe.h"
+#include "sound/wort.h"
+#include "speech/buchstabiere.h"
+
 namespace speech {
-void SprichZeile(std::string_view) {}
-std::string WortAbtrennen(std::string_view) { return {}; }
-std::string WortAnCursor(std::string_view, int) { return {}; }
-void SprichDatei(const std::string&) {}
-bool DateiExistiert(const std::string&) { return false; }
+namespace {
+
+// Code page 437 bytes of the letters the cutter treats specially.
+constexpr char kKleinAe = '\x84', kKleinOe = '\x94', kKleinUe = '\x81';
+constexpr char kGrossAe = '\x8E', kGrossOe = '\x99', kGrossUe = '\x9A', kScharfS = '\xE1';
+
+constexpr int kRatenAbstand = 1000;
+constexpr uint32_t kPauseNachSymbol = 300;
+constexpr uint32_t kPauseNachSatzglied = 400;
+constexpr size_t kZeilenLaenge = 255;
+constexpr char kStrgZ = 26;
+
+// Symbols named instead of read.
+bool IstBuchstabierzeichen(char c) {
+  switch (c) {
+    case '"':
+    case '#':
+    case '$':
+    case '%':
+    case '&':
+    case '(':
+    case ')':
+    case '*':
+    case '+':
+    case '-':
+    case '/':
+    case ':':
+    case '=':
+    case '[':
+    case '\\':
+    case ']':
+    case '{':
+    case '}':
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IstZiffer(char c) { return c >= '0' && c <= '9'; }
+
+bool IstZahlzeichen(char c) { return c == ' ' || c == ',' || c == '.' || IstZiffer(c); }
+
+bool IstWortzeichen(char c) {
+  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
+  switch (c) {
+    case kKleinAe:
+    case kKleinOe:
+    case kKleinUe:
+    case kGrossAe:
+    case kGrossOe:
+    case kGrossUe:
+    case kScharfS:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IstSatzzeichen(char c) { return c == '!' || c == ',' || c == '.' || c == ';' || c == '?'; }
+
+bool IstTrenner(char c) { return c == ' ' || c == '.'; }
+
+struct Token {
+  std::string text;
+  size_t ende = 0;  // position after the token (skipped characters included)
+};
+
+Token Abtrennen(std::string_view zeile) {
+  Token t;
+  size_t i = 0;
+  while (i < zeile.size() && !IstZahlzeichen(zeile[i]) && !IstWortzeichen(zeile[i])) ++i;
+  if (i == zeile.size()) {
+    // Nothing left to speak: everything skipped goes with the empty token.
+    t.ende = i;
+    return t;
+  }
+  if (IstZahlzeichen(zeile[i])) {
+    bool nur_noch_trenner = false;
+    for (; i < zeile.size() && IstZahlzeichen(zeile[i]); ++i) {
+      const char c = zeile[i];
+      const bool trenner = c == ' ' || c == ',';
+      if (nur_noch_trenner && !trenner) break;
+      if (trenner) nur_noch_trenner = true;
+      t.text += c;
+    }
+  } else {
+    for (; i < zeile.size() && IstWortzeichen(zeile[i]); ++i) {
+      switch (zeile[i]) {
+        case kScharfS:
+          t.text += 'S';
+          break;
+        case kGrossAe:
+          t.text += kKleinAe;
+          break;
+        case kGrossOe:
+          t.text += kKleinOe;
+          break;
+        case kGrossUe:
+          t.text += kKleinUe;
+          break;
+        default:
+          t.text += zeile[i];
+      }
+    }
+    for (; i < zeile.size() && (IstSatzzeichen(zeile[i]) || zeile[i] == ' '); ++i) {
+      t.text += zeile[i];
+    }
+  }
+  t.ende = i;
+  return t;
+}
+
+// Plays the word at the rate offset from Abspielrate, then sets the timer
+// back and lets the clause end in silence. The arithmetic wraps as the
+// 16-bit rate does; SetzeAbspielrate plays an unknown rate with a default.
+void SprichMitMelodie(const std::string& wort, int abstand) {
+  const uint16_t rate = sound::Ausgabe().Abspielrate;
+  sound::SetzeAbspielrate(static_cast<uint16_t>(rate + abstand));
+  sound::SprichWort(wort);
+  sound::SetzeAbspielrate(sound::Ausgabe().Abspielrate);
+  dos::Warte(kPauseNachSatzglied);
+}
+
+}  // namespace
+
+void SprichZeile(std::string_view zeile) {
+  if (zeile.empty() || zeile.front() == ';') return;
+  std::string rest(zeile);
+  while (!rest.empty()) {
+    while (!rest.empty() && (rest.front() == ' ' || IstBuchstabierzeichen(rest.front()))) {
+      if (rest.front() != ' ') {
+        Buchstabiere(rest, 1);
+        rest.erase(0, 1);
+        dos::Warte(kPauseNachSymbol);
+      } else {
+        rest.erase(0, 1);
+      }
+    }
+    Token t = Abtrennen(rest);
+    rest.erase(0, t.ende);
+    std::string wort = std::move(t.text);
+    while (!wort.empty() && wort.back() == ' ') wort.pop_back();
+    const char letztes = wort.empty() ? '\0' : wort.back();
+    if (letztes == '.' || letztes == '!') {
+      SprichMitMelodie(wort, -kRatenAbstand);
+    } else if (letztes == '?' || letztes == ',') {
+      SprichMitMelodie(wort, kRatenAbstand);
+    } else {
+      sound::SprichWort(wort);
+    }
+  }
+}
+
+std::string WortAbtrennen(std::string_view zeile) { return Abtrennen(zeile).text; }
+
+std::string WortAnCursor(std::string_view zeile, int spalte) {
+  const int n = static_cast<int>(zeile.size());
+  int c = spalte;
+  if (c >= 1 && c <= n && zeile[c - 1] == ' ') ++c;
+  if (c == 1) c = 2;
+  int s = 1;               // the previous delimiter, or 1 for the first piece
+  int anfang = 1;          // where the current piece begins
+  int letzter_anfang = 1;  // where the piece ended by the last delimiter began
+  for (int d = 1; d <= n; ++d) {
+    const char zeichen = zeile[d - 1];
+    if (!IstTrenner(zeichen)) continue;
+    if (s < c && c < d) {
+      std::string stueck(zeile.substr(anfang - 1, d - anfang + 1));
+      if (zeichen == '.' && d >= 2 && IstZiffer(zeile[d - 2])) {
+        for (int i = d + 1; i <= n && IstZiffer(zeile[i - 1]); ++i) stueck += zeile[i - 1];
+      }
+      return stueck;
+    }
+    letzter_anfang = anfang;
+    anfang = d + 1;
+    s = d;
+  }
+  if (n == 0) return {};
+  if (anfang <= n) return std::string(zeile.substr(anfang - 1));
+  return std::string(zeile.substr(letzter_anfang - 1));
+}
+
+bool DateiExistiert(const std::string& name) { return dos::DateiLesbar(name); }
+
+std::vector<std::string> TextZeilen(std::string_view roh) {
+  // Ctrl-Z never occurs inside a UTF-8 sequence, so the text can end before
+  // the encoding is decided.
+  if (const size_t strg_z = roh.find(kStrgZ); strg_z != std::string_view::npos) {
+    roh = roh.substr(0, strg_z);
+  }
+  const std::string text = cp437::TextAusDatei(roh, nullptr);
+  std::vector<std::string> zeilen;
+  size_t pos = 0;
+  bool erste = true;
+  while (pos < text.size()) {
+    if (!erste && text[pos] == '\r') {
+      ++pos;
+      if (pos < text.size() && text[pos] == '\n') ++pos;
+    }
+    erste = false;
+    const size_t anfang = pos;
+    while (pos < text.size() && text[pos] != '\r' && pos - anfang < kZeilenLaenge) ++pos;
+    zeilen.emplace_back(text.substr(anfang, pos - anfang));
+  }
+  return zeilen;
+}
+
+void SprichText(std::string_view roh) {
+  tasten::TastenVerwerfen();
+  for (const std::string& zeile : TextZeilen(roh)) {
+    SprichZeile(zeile);
+    if (tasten::TasteWartet()) break;
+  }
+  tasten::TastenVerwerfen();
+}
+
+void SprichDatei(const std::string& name) {
+  std::string roh;
+  // A file that vanishes or fails between the test and the read is treated
+  // as missing: nothing is spoken.
+  if (DateiExistiert(name) && dos::LiesDatei(name, &roh)) {
+    SprichText(roh);
+  } else {
+    tasten::TastenVerwerfen();
+  }
+}
+
 }  // namespace speech

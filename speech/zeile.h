@@ -1,16 +1,40 @@
-// The line speaker: the one entry through which text is spoken.
+// The line speaker: the one entry through which text is spoken. A line (code
+// page 437, up to 255 characters) is cut into words and number tokens; symbols
+// are named instead of read; a word ending in a full stop or an exclamation
+// mark is played 1000 samples per second slower, one ending in a question mark
+// or a comma 1000 faster, each followed by 400 ms of silence.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace speech {
 
+// Speaks the line; returns when everything has been played. A line that
+// begins with ";" is a comment and speaks nothing.
 void SprichZeile(std::string_view zeile);
+// The first number token or word of the line, with ß, Ä, Ö, Ü replaced and a
+// word's trailing punctuation and blanks attached.
 std::string WortAbtrennen(std::string_view zeile);
+// The blank- or full-stop-delimited piece of the line around the column
+// (1-based), its delimiter included; a decimal number stays whole when the
+// column is on its integer part.
 std::string WortAnCursor(std::string_view zeile, int spalte);
+// Reads the text file aloud line by line, until its end or until a key is
+// pressed (looked at between lines only). Leaves no key behind. A file that
+// cannot be read speaks nothing.
 void SprichDatei(const std::string& name);
+// True when the name is not empty and the file can be opened for reading.
 bool DateiExistiert(const std::string& name);
+
+// SprichDatei on bytes already read (standard input of the command line):
+// the same lines, the same keyboard handling.
+void SprichText(std::string_view roh);
+// The lines of a text file as the program reads them: ended by CR or CR LF
+// (a lone LF is an ordinary character), nothing after a Ctrl-Z, at most 255
+// characters each (a longer line is cut into pieces), UTF-8 files converted.
+std::vector<std::string> TextZeilen(std::string_view roh);
 
 }  // namespace speech

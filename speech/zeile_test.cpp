@@ -1,0 +1,270 @@
+#include "speech/zeile.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "platform/audio/senke.h"
+#include "platform/cp437/cp437.h"
+#include "platform/keyboard/tastatur.h"
+#include "platform/spur/spur.h"
+#include "sound/ausgabe.h"
+
+namespace speech {
+namespace {
+
+std::string Cp(const char* utf8) { return cp437::AusUtf8(utf8); }
+
+// The events the line speaker is responsible for: the words it hands to word
+// synthesis, the rates it sets and its own pauses. Word synthesis adds
+// phonemes, stretches and 100 ms / 70 ms pauses of its own, which depend on
+// the rules and the lexicon, so they are left out.
+std::string Ereignisse(const std::string& spur) {
+  std::istringstream ein(spur);
+  std::string zeile, aus;
+  while (std::getline(ein, zeile)) {
+    const bool eigen = zeile.starts_with("word ") || zeile.starts_with("rate ") ||
+                       zeile == "pause 300" || zeile == "pause 400";
+    if (eigen) aus += zeile + "\n";
+  }
+  return aus;
+}
+
+class Zeilensprecher : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sound::AusgabeEinrichten();
+    sound::SpracheEinrichten();
+    tasten::TastaturZuruecksetzen();
+    spur::Mitschneiden(&spur_);
+  }
+  void TearDown() override {
+    spur::Mitschneiden(nullptr);
+    audio::SetzeSenke(nullptr);
+  }
+  std::string Gesprochen() {
+    std::string e = Ereignisse(spur_);
+    spur_.clear();
+    return e;
+  }
+  std::string spur_;
+};
+
+TEST_F(Zeilensprecher, Beispielzeilen) {
+  struct Fall {
+    const char* zeile;  // UTF-8
+    const char* ereignisse;  // as traced, in UTF-8
+  };
+  const Fall faelle[] = {
+      {";Kommentar", ""},
+      {"", ""},
+      {"Hallo Welt.", "word \"Hallo\"\nrate 11000\nword \"Welt.\"\nrate 12000\npause 400\n"},
+      {"Wirklich?", "rate 13000\nword \"Wirklich?\"\nrate 12000\npause 400\n"},
+      {"Ja!", "rate 11000\nword \"Ja!\"\nrate 12000\npause 400\n"},
+      // The closing bracket leaves an empty line behind; its empty token is
+      // still handed on, and word synthesis ignores it.
+      {"(Test)",
+       "word \"runde\"\nword \"klammer\"\nword \"auf\"\npause 300\nword \"Test\"\n"
+       "word \"runde\"\nword \"klammer\"\nword \"zu\"\npause 300\nword \"\"\n"},
+      {"E-Mail", "word \"E\"\nword \"binde\"\nword \"strich\"\npause 300\nword \"Mail\"\n"},
+      {"geht's?", "word \"geht\"\nrate 13000\nword \"s?\"\nrate 12000\npause 400\n"},
+      {"3,5 kg", "rate 13000\nword \"3,\"\nrate 12000\npause 400\nword \"5\"\nword \"kg\"\n"},
+      {"Straße", "word \"StraSe\"\n"},
+      {"Öl", "word \"öl\"\n"},
+      {"ÄRGER über Ü", "word \"äRGER\"\nword \"über\"\nword \"ü\"\n"},
+      // Leading blanks go; symbols at the front are named one by one.
+      {"  #1", "word \"nummern\"\nword \"zeichen\"\npause 300\nword \"1\"\n"},
+      // Unnamed characters vanish together with the token after them.
+      {"@home 'x", "word \"home\"\nword \"x\"\n"},
+      // A semicolon is a comment marker only at the very start.
+      {"ja; nein", "word \"ja;\"\nword \"nein\"\n"},
+  };
+  for (const Fall& f : faelle) {
+    SprichZeile(Cp(f.zeile));
+    EXPECT_EQ(Gesprochen(), f.ereignisse) << f.zeile;
+  }
+}
+
+TEST_F(Zeilensprecher, RateGiltVomNaechstenWortAn) {
+  // The line speaker reads the rate at every clause-final word and sets the
+  // timer back to it, so a changed setting holds from the next word on.
+  sound::Ausgabe().Abspielrate = 8000;
+  SprichZeile("Gut, gut.");
+  EXPECT_EQ(Gesprochen(),
+            "rate 9000\nword \"Gut,\"\nrate 8000\npause 400\n"
+            "rate 7000\nword \"gut.\"\nrate 8000\npause 400\n");
+  EXPECT_EQ(sound::Ausgabe().Abspielrate, 8000);
+}
+
+TEST(WortAbtrennen, ErstesTokenDerZeile) {
+  struct Fall {
+    const char* zeile;  // UTF-8
+    const char* token;  // UTF-8
+  };
+  const Fall faelle[] = {
+      {"", ""},
+      {"'@^", ""},
+      {"Hallo Welt.", "Hallo "},
+      {"Welt.", "Welt."},
+      {"Wie?! Na", "Wie?! "},
+      {"Haus) ja", "Haus"},
+      {"3,5 kg", "3,"},
+      {"1.000.000 Euro", "1.000.000 "},
+      {"12 345", "12 "},
+      {"12 ,, 3", "12 ,, "},
+      {"A4", "A"},
+      {"4A", "4"},
+      {"'s?", "s?"},
+      {"Straße", "StraSe"},
+      {"ÖL und Übel, Ärger", "öL "},
+      {"Übel, Ärger", "übel, "},
+      {"ärger", "ärger"},
+      {"(x", "x"},
+  };
+  for (const Fall& f : faelle) {
+    EXPECT_EQ(WortAbtrennen(Cp(f.zeile)), Cp(f.token)) << f.zeile;
+  }
+}
+
+TEST(WortAnCursor, StueckUmDieSpalte) {
+  struct Fall {
+    const char* zeile;
+    int spalte;
+    const char* stueck;
+  };
+  const Fall faelle[] = {
+      {"Hallo Welt.", 8, "Welt."},
+      {"Hallo Welt.", 3, "Hallo "},
+      // On the blank the column moves to the next piece.
+      {"Hallo Welt.", 6, "Welt."},
+      {"Pi ist 3.14 genau", 8, "3.14"},
+      {"Pi ist 3.14 genau", 10, "14 "},
+      {"Pi ist 3.14 genau", 14, "genau"},
+      // On a full stop no piece holds the column: the last piece answers.
+      {"Hallo Welt.", 11, "Welt."},
+      {"Ende. Neu", 5, "Neu"},
+      // Column 1 becomes 2, which here is the delimiter.
+      {"a b", 1, "b"},
+      {"Hallo Welt", 1, "Hallo "},
+      {"Hallo Welt", 40, "Welt"},
+      {"", 1, ""},
+      {"Hallo  Welt", 6, "Welt"},
+  };
+  for (const Fall& f : faelle) {
+    EXPECT_EQ(WortAnCursor(f.zeile, f.spalte), f.stueck) << f.zeile << " @" << f.spalte;
+  }
+}
+
+TEST(TextZeilen, ZeilenendenUndLaenge) {
+  const std::string a600(600, 'a');
+  const std::string a510(510, 'a');
+  struct Fall {
+    std::string roh;
+    std::vector<std::string> zeilen;
+  };
+  const Fall faelle[] = {
+      {"", {}},
+      {"A\r\nB\r\n", {"A", "B", ""}},
+      {"A\r\nB", {"A", "B"}},
+      {"A\rB\r", {"A", "B", ""}},
+      {"A\nB", {"A\nB"}},
+      {"\r\nA", {"", "A"}},
+      {"A\r\r\nB", {"A", "", "B"}},
+      {"AB\x1A"
+       "CD",
+       {"AB"}},
+      {"\x1A"
+       "AB",
+       {}},
+      {a600, {std::string(255, 'a'), std::string(255, 'a'), std::string(90, 'a')}},
+      {a510 + "\r\nB", {std::string(255, 'a'), std::string(255, 'a'), "B"}},
+      // A UTF-8 file is converted; the limit counts the converted characters.
+      {"Gr\xC3\xBC\xC3\x9F"
+       "e\r\n\xE2\x82\xAC",
+       {"Gr\x81\xE1"
+        "e",
+        "?"}},
+      {std::string(255, 'a') + "\xC3\xA4", {std::string(255, 'a'), "\x84"}},
+      // Not valid UTF-8: taken byte for byte.
+      {"Gr\x81\xE1"
+       "e",
+       {"Gr\x81\xE1"
+        "e"}},
+  };
+  for (const Fall& f : faelle) {
+    EXPECT_EQ(TextZeilen(f.roh), f.zeilen) << f.roh.substr(0, 20);
+  }
+}
+
+// A sink that presses a key the first time silence is played, so the key
+// arrives while the first line is still being spoken.
+class TasteImKlang : public audio::Klangsenke {
+ public:
+  void Schreibe(std::span<const int16_t> proben) override { geschrieben_ += proben.size(); }
+  void Stille(size_t n) override {
+    if (!gedrueckt_) tasten::Einspeisen('x');
+    gedrueckt_ = true;
+    geschrieben_ += n;
+  }
+
+ private:
+  bool gedrueckt_ = false;
+};
+
+class Dateisprecher : public Zeilensprecher {
+ protected:
+  void SetUp() override {
+    Zeilensprecher::SetUp();
+    pfad_ = (std::filesystem::temp_directory_path() /
+             ("zeile_test_" + std::to_string(::getpid()) + ".txt"))
+                .string();
+    std::ofstream(pfad_, std::ios::binary) << "Eins.\r\nZwei.\r\nDrei.";
+  }
+  void TearDown() override {
+    std::filesystem::remove(pfad_);
+    Zeilensprecher::TearDown();
+  }
+  std::string pfad_;
+};
+
+TEST_F(Dateisprecher, LiestAlleZeilenUndVerwirftAlteTasten) {
+  tasten::Einspeisen('a');  // pressed before reading began: does not stop it
+  SprichDatei(pfad_);
+  const std::string erwartet =
+      "rate 11000\nword \"Eins.\"\nrate 12000\npause 400\n"
+      "rate 11000\nword \"Zwei.\"\nrate 12000\npause 400\n"
+      "rate 11000\nword \"Drei.\"\nrate 12000\npause 400\n";
+  EXPECT_EQ(Gesprochen(), erwartet);
+  EXPECT_FALSE(tasten::TasteWartet());
+}
+
+TEST_F(Dateisprecher, TasteHaeltNachDerZeileAn) {
+  audio::SetzeSenke(std::make_unique<TasteImKlang>());
+  SprichDatei(pfad_);
+  EXPECT_EQ(Gesprochen(), "rate 11000\nword \"Eins.\"\nrate 12000\npause 400\n");
+  EXPECT_FALSE(tasten::TasteWartet()) << "the key that stopped reading must be consumed";
+}
+
+TEST_F(Dateisprecher, FehlendeDateiSprichtNichts) {
+  tasten::Einspeisen('a');
+  SprichDatei(pfad_ + ".fehlt");
+  SprichDatei("");
+  EXPECT_EQ(spur_, "");
+  EXPECT_FALSE(tasten::TasteWartet());
+}
+
+TEST_F(Dateisprecher, DateiExistiert) {
+  EXPECT_TRUE(DateiExistiert(pfad_));
+  EXPECT_FALSE(DateiExistiert(pfad_ + ".fehlt"));
+  EXPECT_FALSE(DateiExistiert(""));
+  EXPECT_FALSE(DateiExistiert(std::filesystem::temp_directory_path().string()));
+}
+
+}  // namespace
+}  // namespace speech
