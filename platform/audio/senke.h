@@ -38,4 +38,15 @@ void SetzeSenke(std::unique_ptr<Klangsenke> senke);
 // A sink that drops the samples and only counts them.
 std::unique_ptr<Klangsenke> StummeSenke();
 
+// Opens the sound device (the default output, one blocking stream kept open
+// until the sink is replaced) and makes it the sink of the run. Nothing of
+// the sound system's own diagnostics reaches the terminal. False, with the
+// reason in *meldung, when no device can be opened; the run's sink is then
+// left as it was.
+bool OeffneGeraet(std::string* meldung);
+// Opens a WAV file (16-bit mono PCM at kRate) and makes it the sink of the
+// run; the file is complete once the sink is replaced. False, with the reason
+// in *fehler, when it cannot be created.
+bool OeffneWav(const std::string& pfad, std::string* fehler);
+
 }  // namespace audio

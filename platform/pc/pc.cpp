@@ -1,0 +1,511 @@
+#include "platform/pc/pc.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "platform/audio/senke.h"
+
+namespace pc {
+namespace {
+
+constexpr uint16_t kLpt[3] = {0x378, 0x278, 0x3BC};
+// Level units per device step, so that the three devices sound alike: one
+// step of the 0..63 sample range gives the same level everywhere.
+constexpr int32_t kSkalaLautsprecher = 900;
+constexpr int32_t kSkalaLpt = 900;
+constexpr int32_t kSkalaDsp = 225;
+// The value a device gets for bank value 32 (silence).
+constexpr int32_t kRuheLautsprecher = 33;
+constexpr int32_t kRuheLpt = 33;
+constexpr int32_t kRuheDsp = 128;
+constexpr int32_t kTonPegel = 8000;
+// Output sample width in units of 1/44100 clock: exact arithmetic, so that
+// splitting or joining periods never changes a sample.
+constexpr int64_t kProbenBreite = kTimerTakt;
+constexpr int64_t kEinheitenJeTakt = audio::Klangsenke::kRate;
+// DC blocker pole: about 35 Hz at 44100 Hz.
+constexpr double kDcPol = 0.995;
+constexpr size_t kPufferGroesse = 8192;
+
+struct TimerKanal {
+  uint8_t steuerwort = 0;
+  uint8_t zugriff = 3;  // 1 low byte, 2 high byte, 3 low then high
+  uint8_t modus = 3;
+  bool hoch_erwartet = false;
+  uint8_t tief = 0;
+  uint32_t teiler = 0;
+};
+
+// Counter 2 output feeding the speaker line.
+struct Lautsprecher {
+  bool gehalten = false;       // mode set, no count yet: output held in the pulse
+  uint32_t rest = 0;           // clocks left of the current pulse
+  bool getrieben = false;      // a count was written since the last interrupt
+  uint32_t quadrat_phase = 0;  // position within the square-wave period
+};
+
+struct Dsp {
+  bool reset_hoch = false;
+  bool antwort_aa = false;
+  bool beschaeftigt = false;
+  bool erwartet_daten = false;
+  bool lautsprecher = false;
+  uint8_t wert = 0x80;
+  bool getrieben = false;
+};
+
+struct Umtaster {
+  int64_t position = 0;  // units filled of the current output sample
+  int64_t summe = 0;     // level x units within it
+  double x_alt = 0;
+  double y_alt = 0;
+  uint64_t stand = 0;  // the sink's sample count after our last output
+  std::vector<int16_t> puffer;
+};
+
+void SystemTick();
+void Abgeben();
+
+struct PcZustand {
+  PcEinstellung einstellung;
+  std::array<TimerKanal, 3> kanal;
+  uint8_t maske_master = 0xB8;
+  uint8_t maske_slave = 0x9D;
+  uint8_t port61 = 0x30;
+  std::array<Unterbrechung, 256> vektor{};
+  bool iflag = true;
+  bool in_service = false;
+  uint64_t takt = 0;
+  uint64_t naechster_irq = 65536;
+  uint64_t unterbrechungen = 0;
+  uint64_t eois = 0;
+  uint64_t system_ticks = 0;
+  std::array<uint8_t, 3> lpt{};
+  std::array<bool, 3> lpt_getrieben{};
+  Lautsprecher lautsprecher;
+  Dsp dsp;
+  Umtaster umtaster;
+  bool protokoll_an = false;
+  std::vector<PortZugriff> protokoll;
+
+  // Power-on values: the BIOS tick on counter 0, refresh on counter 1, the
+  // BIOS beep divisor on counter 2, the system's handler on vector 8.
+  PcZustand() {
+    kanal[0] = {0x36, 3, 3, false, 0, 0};
+    kanal[1] = {0x54, 1, 2, false, 0, 18};
+    kanal[2] = {0xB6, 3, 3, false, 0, 1331};
+    vektor[8] = &SystemTick;
+  }
+};
+PcZustand z;
+
+void SystemTick() {
+  ++z.system_ticks;
+  PortSchreiben(0x20, 0x20);
+}
+
+uint32_t Zaehlwert(uint32_t teiler) { return teiler == 0 ? 65536u : teiler; }
+
+// --- Audio ---------------------------------------------------------------
+
+void Probe(int64_t summe) {
+  auto& u = z.umtaster;
+  const double x = static_cast<double>(summe) / static_cast<double>(kProbenBreite);
+  const double y = x - u.x_alt + kDcPol * u.y_alt;
+  u.x_alt = x;
+  u.y_alt = y;
+  const double r = std::nearbyint(y);
+  const int16_t s = r > 32767.0    ? int16_t{32767}
+                    : r < -32768.0 ? int16_t{-32768}
+                                   : static_cast<int16_t>(r);
+  u.puffer.push_back(s);
+  if (u.puffer.size() >= kPufferGroesse) Abgeben();
+}
+
+void Abgeben() {
+  auto& p = z.umtaster.puffer;
+  if (p.empty()) return;
+  audio::Senke().Schreibe(p);
+  p.clear();
+  z.umtaster.stand = audio::Senke().Geschrieben();
+}
+
+// Someone else (the millisecond wait) may have put silence on the timeline
+// since the last sound: the DC blocker lives through it as through that many
+// samples of level 0; a new sink starts it afresh.
+void Anschliessen() {
+  auto& u = z.umtaster;
+  const uint64_t jetzt = audio::Senke().Geschrieben();
+  if (jetzt == u.stand) return;
+  if (jetzt < u.stand) {
+    u.x_alt = u.y_alt = 0;
+  } else {
+    const double n = static_cast<double>(jetzt - u.stand);
+    u.y_alt = (kDcPol * u.y_alt - u.x_alt) * std::pow(kDcPol, n - 1);
+    u.x_alt = 0;
+  }
+  u.stand = jetzt;
+}
+
+// One level held for a number of clocks, averaged into the output samples.
+void Halte(int32_t pegel, uint64_t takte) {
+  auto& u = z.umtaster;
+  int64_t einheiten = static_cast<int64_t>(takte) * kEinheitenJeTakt;
+  const int64_t frei = kProbenBreite - u.position;
+  if (einheiten < frei) {
+    u.summe += pegel * einheiten;
+    u.position += einheiten;
+    return;
+  }
+  u.summe += pegel * frei;
+  einheiten -= frei;
+  Probe(u.summe);
+  const int64_t voll = pegel * kProbenBreite;
+  for (; einheiten >= kProbenBreite; einheiten -= kProbenBreite) Probe(voll);
+  u.summe = pegel * einheiten;
+  u.position = einheiten;
+}
+
+// The level of the period that follows an interrupt, from what the handler
+// drove in it. A device that was not written in the interrupt is still and
+// adds nothing.
+int32_t Periode(uint32_t d) {
+  int32_t pegel = 0;
+  auto& ls = z.lautsprecher;
+  if (ls.getrieben) {
+    ls.getrieben = false;
+    if (z.port61 & 2) {
+      uint32_t puls = d;
+      if ((z.port61 & 1) && !ls.gehalten) {
+        puls = std::min(ls.rest, d);
+        ls.rest -= puls;
+      }
+      pegel += (static_cast<int32_t>(puls) - kRuheLautsprecher) * kSkalaLautsprecher;
+    }
+  }
+  for (int i = 0; i < 3; ++i) {
+    if (!z.lpt_getrieben[i]) continue;
+    z.lpt_getrieben[i] = false;
+    pegel += (static_cast<int32_t>(z.lpt[i]) - kRuheLpt) * kSkalaLpt;
+  }
+  if (z.dsp.getrieben) {
+    z.dsp.getrieben = false;
+    if (z.dsp.lautsprecher) pegel += (static_cast<int32_t>(z.dsp.wert) - kRuheDsp) * kSkalaDsp;
+  }
+  return pegel;
+}
+
+// --- Devices ---------------------------------------------------------------
+
+void ZaehlerLaden(int nr, uint32_t wert) {
+  auto& k = z.kanal[nr];
+  k.teiler = wert;
+  if (nr == 0) z.naechster_irq = z.takt + Zaehlwert(wert);
+  if (nr == 2) {
+    auto& ls = z.lautsprecher;
+    if (k.modus == 0) {
+      ls.rest = Zaehlwert(wert);
+      ls.gehalten = false;
+      ls.getrieben = true;
+    } else {
+      ls.quadrat_phase = 0;
+    }
+  }
+}
+
+void ZaehlerDaten(int nr, uint8_t wert) {
+  auto& k = z.kanal[nr];
+  switch (k.zugriff) {
+    case 1:
+      ZaehlerLaden(nr, wert);
+      break;
+    case 2:
+      ZaehlerLaden(nr, uint32_t{wert} << 8);
+      break;
+    default:
+      if (!k.hoch_erwartet) {
+        k.tief = wert;
+        k.hoch_erwartet = true;
+      } else {
+        k.hoch_erwartet = false;
+        ZaehlerLaden(nr, k.tief | (uint32_t{wert} << 8));
+      }
+  }
+}
+
+void Steuerwort(uint8_t wert) {
+  const int nr = wert >> 6;
+  const uint8_t zugriff = (wert >> 4) & 3;
+  if (nr == 3 || zugriff == 0) return;  // read-back and latch: nothing to model
+  auto& k = z.kanal[nr];
+  k.steuerwort = wert;
+  k.zugriff = zugriff;
+  k.modus = (wert >> 1) & 7;
+  k.hoch_erwartet = false;
+  // Mode 0 drives the output into the pulse until a count arrives.
+  if (nr == 2 && k.modus == 0) z.lautsprecher.gehalten = true;
+}
+
+bool IstDsp(uint16_t port) {
+  const uint16_t b = z.einstellung.sb_basis;
+  return b != 0 && port >= b && port < b + 0x10;
+}
+
+void DspSchreiben(uint16_t versatz, uint8_t wert) {
+  auto& d = z.dsp;
+  if (versatz == 0x06) {
+    if (wert & 1) {
+      d.reset_hoch = true;
+    } else if (d.reset_hoch) {
+      d = Dsp{};
+      d.antwort_aa = true;
+    }
+  } else if (versatz == 0x0C) {
+    if (d.erwartet_daten) {
+      d.erwartet_daten = false;
+      d.wert = wert;
+      d.getrieben = true;
+    } else if (wert == 0x10) {
+      d.erwartet_daten = true;
+    } else if (wert == 0xD1) {
+      d.lautsprecher = true;
+    } else if (wert == 0xD3) {
+      d.lautsprecher = false;
+    }
+    // Busy for the next status read.
+    d.beschaeftigt = true;
+  }
+}
+
+uint8_t DspLesen(uint16_t versatz) {
+  auto& d = z.dsp;
+  switch (versatz) {
+    case 0x0A:
+      if (d.antwort_aa) {
+        d.antwort_aa = false;
+        return 0xAA;
+      }
+      return 0xFF;
+    case 0x0C:
+      if (d.beschaeftigt) {
+        d.beschaeftigt = false;
+        return 0x80;
+      }
+      return 0x00;
+    case 0x0E:
+      return d.antwort_aa ? 0x80 : 0x00;
+    default:
+      return 0xFF;
+  }
+}
+
+void Schreibe(uint16_t port, uint8_t wert) {
+  switch (port) {
+    case 0x20:
+      if (wert == 0x20 || wert == 0x60) {
+        z.in_service = false;
+        ++z.eois;
+      }
+      return;
+    case 0x21:
+      z.maske_master = wert;
+      return;
+    case 0xA1:
+      z.maske_slave = wert;
+      return;
+    case 0x40:
+    case 0x41:
+    case 0x42:
+      ZaehlerDaten(port - 0x40, wert);
+      return;
+    case 0x43:
+      Steuerwort(wert);
+      return;
+    case 0x61:
+      z.port61 = wert;
+      return;
+    default:
+      break;
+  }
+  for (int i = 0; i < 3; ++i) {
+    if (port == kLpt[i]) {
+      z.lpt[i] = wert;
+      z.lpt_getrieben[i] = true;
+      return;
+    }
+  }
+  if (IstDsp(port)) DspSchreiben(port - z.einstellung.sb_basis, wert);
+}
+
+uint8_t Lies(uint16_t port) {
+  switch (port) {
+    case 0x21:
+      return z.maske_master;
+    case 0xA1:
+      return z.maske_slave;
+    case 0x40:
+    case 0x41:
+    case 0x42:
+      return static_cast<uint8_t>(z.kanal[port - 0x40].teiler);
+    case 0x61:
+      return z.port61;
+    default:
+      break;
+  }
+  for (int i = 0; i < 3; ++i) {
+    if (port == kLpt[i]) return z.lpt[i];
+  }
+  if (IstDsp(port)) return DspLesen(port - z.einstellung.sb_basis);
+  return 0xFF;  // nothing answers: the bus floats high
+}
+
+bool IrqMoeglich() { return z.iflag && !(z.maske_master & 1) && !z.in_service; }
+
+}  // namespace
+
+void Einschalten(const PcEinstellung& einstellung) {
+  auto alter_puffer = std::move(z.umtaster.puffer);
+  z = PcZustand{};
+  z.einstellung = einstellung;
+  alter_puffer.clear();
+  z.umtaster.puffer = std::move(alter_puffer);
+  z.umtaster.puffer.reserve(kPufferGroesse);
+}
+
+const PcEinstellung& Einstellung() { return z.einstellung; }
+
+void PortSchreiben(uint16_t port, uint8_t wert) {
+  if (z.protokoll_an) z.protokoll.push_back({z.takt, port, wert, true});
+  Schreibe(port, wert);
+}
+
+uint8_t PortLesen(uint16_t port) {
+  const uint8_t wert = Lies(port);
+  if (z.protokoll_an) z.protokoll.push_back({z.takt, port, wert, false});
+  return wert;
+}
+
+void Cli() { z.iflag = false; }
+void Sti() { z.iflag = true; }
+
+Unterbrechung HoleVektor(uint8_t nummer) { return z.vektor[nummer]; }
+void SetzeVektor(uint8_t nummer, Unterbrechung handler) { z.vektor[nummer] = handler; }
+
+bool Warten() {
+  if (!IrqMoeglich()) return false;
+  const uint32_t d = Zaehlwert(z.kanal[0].teiler);
+  if (z.naechster_irq < z.takt) z.naechster_irq = z.takt;
+  z.takt = z.naechster_irq;
+  z.naechster_irq += d;
+  ++z.unterbrechungen;
+  Anschliessen();
+  z.in_service = true;
+  z.iflag = false;
+  if (Unterbrechung h = z.vektor[8]) h();
+  z.iflag = true;
+  Halte(Periode(d), d);
+  return true;
+}
+
+void Verstreichen(uint64_t takte) {
+  z.takt += takte;
+  Anschliessen();
+  const auto& k = z.kanal[2];
+  auto& ls = z.lautsprecher;
+  if (k.modus != 3 || (z.port61 & 3) != 3) {
+    Halte(0, takte);
+    return;
+  }
+  const uint32_t d = Zaehlwert(k.teiler);
+  const uint32_t hoch = (d + 1) / 2;
+  while (takte > 0) {
+    uint64_t stueck;
+    if (ls.quadrat_phase < hoch) {
+      stueck = std::min<uint64_t>(takte, hoch - ls.quadrat_phase);
+      Halte(kTonPegel, stueck);
+    } else {
+      stueck = std::min<uint64_t>(takte, d - ls.quadrat_phase);
+      Halte(-kTonPegel, stueck);
+    }
+    ls.quadrat_phase = static_cast<uint32_t>((ls.quadrat_phase + stueck) % d);
+    takte -= stueck;
+  }
+}
+
+bool Schnelllauf(const Serie& serie) {
+  if (!z.einstellung.schnellweg || !IrqMoeglich() || serie.takte == 0 || !serie.tabelle) {
+    return false;
+  }
+  Anschliessen();
+  const uint32_t d = Zaehlwert(z.kanal[0].teiler);
+  const uint64_t dauer = uint64_t{serie.takte} * d;
+  const bool dsp = serie.ziel == Ziel::kDsp && IstDsp(serie.port);
+  const uint16_t versatz = dsp ? serie.port - z.einstellung.sb_basis : 0;
+  for (uint8_t probe : serie.proben) {
+    const uint8_t wert = serie.tabelle[probe];
+    // Every interrupt of the run writes the same value, so all of them give
+    // the same period; one step covers them.
+    if (serie.ziel == Ziel::kPort) {
+      Schreibe(serie.port, wert);
+    } else if (dsp) {
+      DspSchreiben(versatz, 0x10);
+      DspSchreiben(versatz, wert);
+    }
+    int32_t pegel = Periode(d);
+    for (uint16_t t = 1; t < serie.takte; ++t) {
+      if (serie.ziel == Ziel::kPort) {
+        Schreibe(serie.port, wert);
+      } else if (dsp) {
+        DspSchreiben(versatz, 0x10);
+        DspSchreiben(versatz, wert);
+      }
+      pegel = Periode(d);
+    }
+    Halte(pegel, dauer);
+  }
+  const uint64_t anzahl = uint64_t{serie.takte} * serie.proben.size();
+  if (anzahl > 0) {
+    z.takt = std::max(z.takt, z.naechster_irq) + (anzahl - 1) * d;
+    z.naechster_irq = z.takt + d;
+  }
+  z.unterbrechungen += anzahl;
+  z.eois += anzahl;
+  return true;
+}
+
+void Ausgeben() {
+  // A sound ends on a whole sample: a last sample filled at least half way is
+  // kept (the rest of it silent), a smaller remainder is dropped.
+  auto& u = z.umtaster;
+  if (u.position * 2 >= kProbenBreite) Probe(u.summe);
+  u.position = 0;
+  u.summe = 0;
+  Abgeben();
+}
+
+void Protokollieren(bool an) { z.protokoll_an = an; }
+const std::vector<PortZugriff>& Protokoll() { return z.protokoll; }
+void ProtokollLeeren() { z.protokoll.clear(); }
+
+PcBlick Blick() {
+  PcBlick b;
+  for (int i = 0; i < 3; ++i) b.zaehler[i] = {z.kanal[i].steuerwort, z.kanal[i].teiler};
+  b.maske_master = z.maske_master;
+  b.maske_slave = z.maske_slave;
+  b.port61 = z.port61;
+  b.vektor8 = z.vektor[8];
+  b.system_vektor8 = &SystemTick;
+  b.interrupts_an = z.iflag;
+  b.irq0_in_service = z.in_service;
+  b.takt = z.takt;
+  b.unterbrechungen = z.unterbrechungen;
+  b.eois = z.eois;
+  for (int i = 0; i < 3; ++i) b.lpt[i] = z.lpt[i];
+  b.dsp_lautsprecher = z.dsp.lautsprecher;
+  b.dsp_wert = z.dsp.wert;
+  b.dsp_beschaeftigt = z.dsp.beschaeftigt;
+  return b;
+}
+
+}  // namespace pc
