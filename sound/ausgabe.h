@@ -42,13 +42,40 @@ void AusgabeEinrichten();
 // Start-up of the speech module: rate 12000, bank loaded, card searched.
 void SpracheEinrichten();
 
+// Reads BankName (TALVOREX.DAT through the data-file search, any other name
+// in the current directory): at most 65500 bytes from offset 0; Geladen and
+// Ende become the bytes read. A TALVOREX.DAT that is missing, unreadable or
+// shorter than the stretches leaves the samples it lacks at the rest level and
+// sets BankMeldung().
 void BankLaden();
+// Writes the first Ende samples to BankName (atomically, in the current
+// directory). A failure leaves any old file whole and sets BankSchreibFehler().
 void BankSchreiben();
+// Why the last load of TALVOREX.DAT came short ("Sample bank TALVOREX.DAT
+// not found ..."); empty when it was whole. The program shows it once.
+const std::string& BankMeldung();
+// Why the last BankSchreiben failed; empty when it succeeded.
+const std::string& BankSchreibFehler();
+
+// Teiler and Takte from the rate table (unknown rates: the timing of 10000);
+// traced as "rate N".
 void SetzeAbspielrate(uint16_t rate);
+// Plays [anfang, ende) on the device the flags select (SoundBlaster before the
+// parallel port before the speaker); traced as "play A E". Returns when the
+// stretch has been sent; an empty stretch plays nothing.
 void SpieleBereich(uint16_t anfang, uint16_t ende);
+// The three device routines: play [Anfang, Ende) with Teiler and Takte.
+void SpieleLautsprecher();
+void SpieleLpt(uint16_t port);
+void SpieleSoundBlaster(uint16_t basis);
+// Looks for a card at the reset ports 0x216 .. 0x266; sets SbBasis and
+// SoundBlasterDa and returns the base (0: none).
 uint16_t SbSuchen();
 // Writes a DSP command (0xD1 speaker on, 0xD3 off) to SbBasis + 0x0C after the
-// bounded wait for the ready bit.
+// bounded wait for the ready bit; nothing when no card was found.
 void DspBefehl(uint8_t befehl);
+// How many status reads the DSP gets to become ready (a few milliseconds on
+// the bus) before a write is given up.
+constexpr int kDspGeduld = 2000;
 
 }  // namespace sound
