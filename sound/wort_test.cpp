@@ -1,0 +1,174 @@
+#include "sound/wort.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/pc/pc.h"
+#include "platform/spur/spur.h"
+#include "platform/testing/aufnahme.h"
+#include "sound/ausgabe.h"
+
+namespace {
+
+using sound::Bereich;
+
+class WortTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pc::Einschalten();
+    sound::AusgabeEinrichten();
+    sound::SetzeAbspielrate(12000);
+    sound::WortEinrichten();
+    aufnahme_ = &aufnahme::NimmAuf();
+  }
+  void TearDown() override {
+    spur::Mitschneiden(nullptr);
+    audio::SetzeSenke(nullptr);
+  }
+
+  static std::vector<Bereich> Liste(std::string_view p) {
+    const int n = sound::BaueBereichsliste(p);
+    const auto& l = sound::WortSynthese().Bereichsliste;
+    return {l.begin(), l.begin() + n};
+  }
+
+  aufnahme::Rekorder* aufnahme_ = nullptr;
+};
+
+TEST_F(WortTest, PhonemeStringsToStretches) {
+  const Bereich a{0, 1000}, a_lang{0, 1800}, i{8500, 9200}, ai{20090, 22870}, au{23100, 25400},
+      eu{25600, 27600}, oe{11700, 13400}, oe_kurz{13600, 14700}, u{14890, 15600}, ng{43600, 45700},
+      s{47120, 49120}, h{58140, 59520}, z{49260, 50890}, pause{32, 32};
+  struct Fall {
+    std::string p;
+    std::vector<Bereich> erwartet;
+  };
+  const Fall faelle[] = {
+      {"ai", {ai}},
+      {"a:i", {a_lang, i}},
+      {"a.i", {a, i}},
+      {"ei", {ai}},
+      {"eu", {eu}},
+      {"\x84u", {eu}},
+      {"\x94", {oe}},
+      {"\x94:", {oe}},
+      {"\x94!", {oe_kurz}},
+      {"u!", {u}},
+      {"n!", {ng}},
+      {"A", {}},
+      {"Haus", {au, s}},
+      {"hauz", {h, au, z}},
+      {" ", {pause}},
+      {"a  a", {a, pause, pause, a}},
+      {"a", {a}},  // no character after the last: the plain row
+      {"e!", {{3700, 5400}}},
+      {"i!", {i}},
+      {"E", {{29700, 30900}}},
+      {"s!", {{51000, 52755}}},
+      {":!1?qwy\xE1\x8E\x99\x9A", {}},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(spur::Zitat(f.p));
+    EXPECT_EQ(Liste(f.p), f.erwartet);
+  }
+}
+
+TEST_F(WortTest, StretchListKeepsTheFirst200Entries) {
+  std::string p(250, 't');
+  p[199] = 'a';
+  p[200] = ':';  // the 200th entry takes its modifier even at the limit
+  p[201] = 'h';
+  const auto l = Liste(p);
+  ASSERT_EQ(l.size(), 200u);
+  EXPECT_EQ(l[198], (Bereich{52900, 53600}));
+  EXPECT_EQ(l[199], (Bereich{0, 1800}));
+
+  std::string spur_text;
+  spur::Mitschneiden(&spur_text);
+  sound::SprichPhoneme(p);
+  int gespielt = 0;
+  for (size_t pos = 0; (pos = spur_text.find("play ", pos)) != std::string::npos; ++pos) ++gespielt;
+  EXPECT_EQ(gespielt, 200);
+}
+
+TEST_F(WortTest, SprichPhonemeTracesAndPlaysTheStringAsItStands) {
+  std::string spur_text;
+  spur::Mitschneiden(&spur_text);
+  sound::SprichPhoneme("hauz");
+  EXPECT_EQ(spur_text,
+            "word \"hauz\"\nphonemes \"hauz\"\nplay 58140 59520\nplay 23100 25400\n"
+            "play 49260 50890\n");
+  EXPECT_FALSE(sound::WortSynthese().DirektPhoneme);
+  EXPECT_GE(aufnahme_->Abgewartet(), 1) << "returns only after the sound has been played";
+
+  spur_text.clear();
+  sound::SprichPhoneme("");
+  EXPECT_EQ(spur_text, "word \"\"\nphonemes \"\"\n");
+}
+
+TEST_F(WortTest, BlanksAreSilenceOf100MsEach) {
+  std::string spur_text;
+  spur::Mitschneiden(&spur_text);
+  sound::SprichPhoneme("  ");
+  EXPECT_EQ(spur_text, "word \"  \"\nphonemes \"  \"\npause 100\npause 100\n");
+  EXPECT_EQ(aufnahme_->Proben().size(), 8820u);
+  for (int16_t s : aufnahme_->Proben()) ASSERT_EQ(s, 0);
+}
+
+// The timeline of a spoken phoneme string on each device: every stretch lasts
+// (Ende - Anfang) x Takte x Teiler timer clocks, every blank 100 ms, within one
+// output sample per event; a bank at the rest level is digital silence.
+TEST_F(WortTest, TimelineOfAPhonemeStringOnEachDevice) {
+  const std::string p = "ha!lo: v\x84:lt";
+  struct Geraet {
+    const char* name;
+    bool lpt, sb;
+  };
+  const Geraet geraete[] = {
+      {"speaker", false, false}, {"lpt", true, false}, {"soundblaster", false, true}};
+  for (const auto& g : geraete) {
+    for (uint16_t rate : {6000, 12000, 20000}) {
+      for (bool ruhe : {false, true}) {
+        SCOPED_TRACE(testing::Message() << g.name << " at " << rate << (ruhe ? " silent" : ""));
+        pc::Einschalten();
+        sound::AusgabeEinrichten();
+        if (!ruhe) {
+          for (size_t i = 0; i < sound::kBankGroesse; ++i) {
+            sound::Bank().proben[i] = static_cast<uint8_t>(32 + 20 * std::sin(i * 0.3));
+          }
+        }
+        sound::SbSuchen();
+        sound::DspBefehl(0xD1);
+        sound::SetzeAbspielrate(rate);
+        sound::Ausgabe().ExternerLautsprecher = g.lpt;
+        sound::Ausgabe().SoundBlasterAn = g.sb;
+        auto& a = aufnahme::NimmAuf();
+        sound::SprichPhoneme(p);
+
+        const int n = sound::BaueBereichsliste(p);
+        double erwartet = 0;
+        for (int k = 0; k < n; ++k) {
+          const Bereich b = sound::WortSynthese().Bereichsliste[k];
+          erwartet += b.Anfang == 32 ? 4410.0
+                                     : (b.Ende - b.Anfang) * sound::Bank().Takte *
+                                           sound::Bank().Teiler * 44100.0 / 1193182.0;
+        }
+        EXPECT_NEAR(static_cast<double>(a.Proben().size()), erwartet, n);
+        bool stumm = true;
+        for (int16_t s : a.Proben()) stumm &= s == 0;
+        EXPECT_EQ(stumm, ruhe);
+      }
+    }
+  }
+}
+
+TEST_F(WortTest, WortPhonemeWithDirektPhonemeIsTheTextItself) {
+  sound::WortSynthese().DirektPhoneme = true;
+  EXPECT_EQ(sound::WortPhoneme("ha!lo:"), "ha!lo:");
+  sound::WortSynthese().DirektPhoneme = false;
+}
+
+}  // namespace
