@@ -1,0 +1,126 @@
+#include "tools/bankbau/aufbereitung.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace bankbau {
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+double Sinc(double t) { return t == 0 ? 1.0 : std::sin(kPi * t) / (kPi * t); }
+
+}  // namespace
+
+std::vector<double> Umtasten(std::span<const double> x, double faktor) {
+  // Cut-off just below the lower Nyquist frequency, with a Blackman-windowed kernel of 40
+  // zero crossings each side, steep enough that almost nothing folds back: the sibilants
+  // keep what they have between 5 and 6 kHz at the bank rate.
+  const double grenze = 0.96 * std::min(1.0, faktor);
+  const double halb = 40.0 / grenze;
+  const auto n = static_cast<size_t>(std::floor(static_cast<double>(x.size()) * faktor));
+  std::vector<double> y(n, 0.0);
+  for (size_t i = 0; i < n; ++i) {
+    const double t = static_cast<double>(i) / faktor;
+    const auto von = static_cast<long>(std::ceil(t - halb));
+    const auto bis = static_cast<long>(std::floor(t + halb));
+    double summe = 0;
+    for (long k = std::max(von, 0L); k <= bis && k < static_cast<long>(x.size()); ++k) {
+      const double d = t - static_cast<double>(k);
+      const double w = 0.42 + 0.5 * std::cos(kPi * d / halb) + 0.08 * std::cos(2 * kPi * d / halb);
+      summe += x[static_cast<size_t>(k)] * grenze * Sinc(grenze * d) * w;
+    }
+    y[i] = summe;
+  }
+  return y;
+}
+
+std::vector<double> Psola(std::span<const double> x, double periode, size_t n) {
+  std::vector<double> y(n, 0.0);
+  if (x.empty() || periode < 2) return y;
+  const auto p = static_cast<long>(std::lround(periode));
+  const long quelle = static_cast<long>(x.size());
+  // Grain centres in the source: every period, a period in from both ends so each grain
+  // is whole.
+  std::vector<long> marken;
+  for (long m = p; m + p <= quelle; m += p) marken.push_back(m);
+  if (marken.empty()) return y;
+  std::vector<double> hann(2 * p);
+  for (long i = 0; i < 2 * p; ++i) hann[i] = 0.5 - 0.5 * std::cos(kPi * static_cast<double>(i) / p);
+  const double zeitmass = static_cast<double>(marken.back() - marken.front()) /
+                          std::max<double>(1.0, static_cast<double>(n));
+  // Output grains every period from one period before the start, so that the window sum
+  // is whole over all of y.
+  for (long ziel = 0; ziel < static_cast<long>(n) + p; ziel += p) {
+    const double stelle =
+        static_cast<double>(marken.front()) + zeitmass * static_cast<double>(ziel);
+    const auto nummer = std::clamp<long>(
+        std::lround((stelle - static_cast<double>(marken.front())) / static_cast<double>(p)), 0,
+        static_cast<long>(marken.size()) - 1);
+    const long mitte = marken[static_cast<size_t>(nummer)];
+    for (long i = -p; i < p; ++i) {
+      const long an = ziel + i;
+      if (an < 0 || an >= static_cast<long>(n)) continue;
+      y[static_cast<size_t>(an)] +=
+          x[static_cast<size_t>(mitte + i)] * hann[static_cast<size_t>(i + p)];
+    }
+  }
+  return y;
+}
+
+std::vector<double> Pendeln(std::span<const double> x, size_t n) {
+  std::vector<double> y;
+  if (x.empty()) return std::vector<double>(n, 0.0);
+  if (x.size() >= n) {
+    const size_t a = (x.size() - n) / 2;
+    return {x.begin() + static_cast<long>(a), x.begin() + static_cast<long>(a + n)};
+  }
+  y.reserve(n);
+  bool rueckwaerts = false;
+  while (y.size() < n) {
+    for (size_t i = 0; i < x.size() && y.size() < n; ++i) {
+      y.push_back(rueckwaerts ? x[x.size() - 1 - i] : x[i]);
+    }
+    rueckwaerts = !rueckwaerts;
+  }
+  return y;
+}
+
+size_t LeisePhase(std::span<const double> x, size_t periode, size_t breite) {
+  if (periode == 0) return 0;
+  std::vector<double> energie(periode, 0.0);
+  for (size_t i = 0; i < x.size(); ++i) energie[i % periode] += x[i] * x[i];
+  size_t beste = 0;
+  double kleinste = 0;
+  for (size_t phase = 0; phase < periode; ++phase) {
+    double summe = 0;
+    for (size_t d = 0; d <= 2 * breite; ++d)
+      summe += energie[(phase + periode * 4 + d - breite) % periode];
+    if (phase == 0 || summe < kleinste) {
+      kleinste = summe;
+      beste = phase;
+    }
+  }
+  return beste;
+}
+
+void Blende(std::span<double> x, size_t null, size_t laenge, bool nach_rechts) {
+  for (size_t d = 0; d <= laenge; ++d) {
+    const double w =
+        d == laenge ? 1.0 : 0.5 - 0.5 * std::cos(kPi * static_cast<double>(d) / laenge);
+    if (nach_rechts) {
+      if (null + d < x.size()) x[null + d] *= w;
+    } else if (d <= null && null - d < x.size()) {
+      x[null - d] *= w;
+    }
+  }
+}
+
+uint8_t Quantisiere(double wert) {
+  const long v = std::lround(wert) + 32;
+  return static_cast<uint8_t>(std::clamp<long>(v, 0, 63));
+}
+
+}  // namespace bankbau

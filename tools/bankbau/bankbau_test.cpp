@@ -1,0 +1,283 @@
+// Tests of the committed sample bank data/TALVOREX.DAT: its format, and that its
+// recordings are the sounds their stretches claim to be. They read the file as it is
+// committed and need no synthesiser.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <numbers>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tools/bankbau/analyse.h"
+#include "tools/bankbau/aufbereitung.h"
+#include "tools/bankbau/bankplan.h"
+
+namespace bankbau {
+namespace {
+
+std::vector<uint8_t> LiesBank() {
+  std::ifstream datei(TALVOREX_QUELLDATEN "/TALVOREX.DAT", std::ios::binary);
+  return {std::istreambuf_iterator<char>(datei), std::istreambuf_iterator<char>()};
+}
+
+class BankTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { bank_ = new std::vector<uint8_t>(LiesBank()); }
+  static void TearDownTestSuite() {
+    delete bank_;
+    bank_ = nullptr;
+  }
+
+  static std::vector<double> Signal(std::string_view name) {
+    const auto b = FindeBereich(name);
+    EXPECT_TRUE(b.has_value()) << name;
+    if (!b || bank_->size() < b->ende) return {};
+    return AlsSignal(std::span<const uint8_t>(*bank_).subspan(b->anfang, b->ende - b->anfang));
+  }
+
+  static std::vector<uint8_t>* bank_;
+};
+
+std::vector<uint8_t>* BankTest::bank_ = nullptr;
+
+double Dezibel(double verhaeltnis) { return 20 * std::log10(verhaeltnis); }
+
+TEST_F(BankTest, HasTheSizeAndValueRangeOfTheFormat) {
+  ASSERT_EQ(bank_->size(), kBankGroesse);
+  EXPECT_LE(*std::max_element(bank_->begin(), bank_->end()), 63);
+}
+
+TEST_F(BankTest, RestLevelOutsideTheStretchesAndAtTheirEnds) {
+  ASSERT_EQ(bank_->size(), kBankGroesse);
+  std::vector<bool> belegt(kBankGroesse, false);
+  for (const BankBereich& b : BankBereiche()) {
+    SCOPED_TRACE(std::string(b.name));
+    EXPECT_EQ((*bank_)[b.anfang], kRuhepegel);
+    EXPECT_EQ((*bank_)[b.ende - 1u], kRuhepegel);
+    std::fill(belegt.begin() + b.anfang, belegt.begin() + b.ende, true);
+  }
+  size_t abweichend = 0;
+  for (size_t i = 0; i < kBankGroesse; ++i) {
+    if (!belegt[i] && (*bank_)[i] != kRuhepegel) ++abweichend;
+  }
+  EXPECT_EQ(abweichend, 0u);
+}
+
+// A stretch that reaches rest level only at its very first or last sample, after a jump,
+// clicks when it is joined to the next; the fades keep its first and last half
+// millisecond close to rest.
+TEST_F(BankTest, StretchesFadeInAndOutWithoutAJump) {
+  constexpr size_t kRand = 6;
+  for (const BankBereich& b : BankBereiche()) {
+    SCOPED_TRACE(std::string(b.name));
+    const std::vector<double> x = Signal(b.name);
+    ASSERT_GT(x.size(), 2 * kRand);
+    EXPECT_LE(Spitze(std::span<const double>(x).first(kRand)), 2);
+    EXPECT_LE(Spitze(std::span<const double>(x).last(kRand)), 2);
+  }
+}
+
+struct VokalFall {
+  std::string_view name;
+  double f1_min, f1_max, f2_min, f2_max;
+};
+
+// Usual ranges of the first two formants of German vowels, for a male voice.
+constexpr VokalFall kVokale[] = {
+    {"a:", 600, 1000, 1000, 1600}, {"a", 600, 1000, 1000, 1600}, {"e:", 250, 500, 1900, 2700},
+    {"e", 250, 500, 1900, 2700},   {"e!", 400, 700, 1600, 2300}, {"ä:", 400, 700, 1600, 2300},
+    {"ä", 400, 700, 1600, 2300},   {"i:", 200, 400, 1900, 2800}, {"i", 250, 450, 1800, 2600},
+    {"o:", 350, 600, 600, 1100},   {"o", 350, 600, 600, 1100},   {"o!", 450, 700, 700, 1200},
+    {"ö:", 300, 550, 1300, 1800},  {"ö!", 400, 650, 1200, 1700}, {"u:", 200, 450, 500, 1100},
+    {"u", 250, 500, 600, 1200},    {"ü:", 200, 450, 1500, 2100}, {"ü", 250, 450, 1500, 2100},
+};
+
+TEST_F(BankTest, VowelsHaveTheFormantsOfGermanVowels) {
+  for (const VokalFall& fall : kVokale) {
+    const Formanten f = LpcFormanten(Signal(fall.name), kBankRate);
+    SCOPED_TRACE(std::string(fall.name) + ": F1 " + std::to_string(f.f1) + " F2 " +
+                 std::to_string(f.f2));
+    ASSERT_TRUE(f.gefunden);
+    EXPECT_GE(f.f1, fall.f1_min);
+    EXPECT_LE(f.f1, fall.f1_max);
+    EXPECT_GE(f.f2, fall.f2_min);
+    EXPECT_LE(f.f2, fall.f2_max);
+  }
+}
+
+// A diphthong glides from its first vowel to its second: F2 rises towards the i of "ai"
+// and the ü-like end of "eu", falls towards the u of "au"; "ai" and "au" start open.
+TEST_F(BankTest, DiphthongsGlideBetweenTheirVowels) {
+  struct Fall {
+    std::string_view name;
+    double f2_aenderung;  // least change of F2 from the first to the last fifth
+  };
+  for (const Fall fall : {Fall{"ai", 400}, Fall{"au", -200}, Fall{"eu", 300}}) {
+    const std::vector<double> x = Signal(fall.name);
+    const size_t fuenftel = x.size() / 5;
+    const Formanten vorn =
+        LpcFormanten(std::span<const double>(x).subspan(fuenftel / 2, fuenftel * 2), kBankRate);
+    const Formanten hinten = LpcFormanten(
+        std::span<const double>(x).subspan(x.size() - fuenftel * 5 / 2, fuenftel * 2), kBankRate);
+    SCOPED_TRACE(std::string(fall.name) + ": F1 " + std::to_string(vorn.f1) + " -> " +
+                 std::to_string(hinten.f1) + ", F2 " + std::to_string(vorn.f2) + " -> " +
+                 std::to_string(hinten.f2));
+    ASSERT_TRUE(vorn.gefunden && hinten.gefunden);
+    if (fall.f2_aenderung > 0) {
+      EXPECT_GE(hinten.f2 - vorn.f2, fall.f2_aenderung);
+    } else {
+      EXPECT_LE(hinten.f2 - vorn.f2, fall.f2_aenderung);
+    }
+    if (fall.name != "eu") {
+      EXPECT_GT(vorn.f1, 600);
+    }
+  }
+}
+
+// s and its second recording hiss highest, then sch, then the ich-sound, then the
+// ach-sound.
+TEST_F(BankTest, FricativesAreOrderedBySpectralCentroid) {
+  const double s = Schwerpunkt(Signal("s"), kBankRate);
+  const double z = Schwerpunkt(Signal("z"), kBankRate);
+  const double sch = Schwerpunkt(Signal("s!"), kBankRate);
+  const double ich = Schwerpunkt(Signal("c"), kBankRate);
+  const double ach = Schwerpunkt(Signal("x"), kBankRate);
+  SCOPED_TRACE("s " + std::to_string(s) + " z " + std::to_string(z) + " sch " +
+               std::to_string(sch) + " ich " + std::to_string(ich) + " ach " + std::to_string(ach));
+  EXPECT_GT(std::min(s, z), sch);
+  EXPECT_GT(sch, ich);
+  EXPECT_GT(ich, ach);
+}
+
+bool IstGleichlaut(Lautart art) {
+  return art == Lautart::kVokal || art == Lautart::kZwielaut || art == Lautart::kSonorant;
+}
+
+TEST_F(BankTest, VowelsAndSonorantsAreEquallyLoud) {
+  double leiseste = 1e9, lauteste = 0;
+  std::string_view leise, laut;
+  for (const BankBereich& b : BankBereiche()) {
+    if (!IstGleichlaut(b.art)) continue;
+    const double rms = Effektivwert(Signal(b.name));
+    if (rms < leiseste) leiseste = rms, leise = b.name;
+    if (rms > lauteste) lauteste = rms, laut = b.name;
+  }
+  ASSERT_GT(leiseste, 0);
+  EXPECT_LE(Dezibel(lauteste / leiseste), 3.0)
+      << "quietest " << leise << " " << leiseste << ", loudest " << laut << " " << lauteste;
+}
+
+// A sustained sound lasts as long as its stretch: no 10 ms window between the fades falls
+// far below the stretch's own level, as it would where a too short recording was padded
+// with rest level.
+TEST_F(BankTest, SustainedSoundsFillTheirStretch) {
+  const auto fenster = static_cast<size_t>(kBankRate * 0.010);
+  for (const BankBereich& b : BankBereiche()) {
+    if (b.art == Lautart::kVerschluss) continue;
+    SCOPED_TRACE(std::string(b.name));
+    const std::vector<double> x = Signal(b.name);
+    const double ganz = Effektivwert(x);
+    for (size_t a = fenster / 2; a + fenster + fenster / 2 <= x.size(); a += fenster / 2) {
+      const double teil = Effektivwert(std::span<const double>(x).subspan(a, fenster));
+      EXPECT_GT(teil, ganz / 4) << "window at " << a;  // -12 dB
+    }
+  }
+}
+
+// A plosive is a burst and its release, clearly above the quantisation step, and not a
+// sustained sound: most of its stretch is near rest.
+TEST_F(BankTest, PlosivesHoldABurst) {
+  for (const BankBereich& b : BankBereiche()) {
+    if (b.art != Lautart::kVerschluss) continue;
+    SCOPED_TRACE(std::string(b.name));
+    const std::vector<double> x = Signal(b.name);
+    EXPECT_GE(Spitze(x), 8);
+    EXPECT_GE(Effektivwert(x), 1.5);
+  }
+}
+
+// --- The measures themselves, on signals whose answer is known -------------------------
+
+std::vector<double> Sinus(double frequenz, double rate, size_t n, double amplitude = 10) {
+  std::vector<double> x(n);
+  for (size_t i = 0; i < n; ++i) {
+    x[i] = amplitude * std::sin(2 * std::numbers::pi * frequenz * static_cast<double>(i) / rate);
+  }
+  return x;
+}
+
+TEST(Messung, PeriodAndCentroidOfASine) {
+  const std::vector<double> x = Sinus(119.32, kBankRate, 2000);
+  EXPECT_NEAR(Grundperiode(x, kBankRate), kBankRate / 119.32, 0.2);
+  EXPECT_NEAR(Schwerpunkt(Sinus(2000, kBankRate, 2000), kBankRate), 2000, 60);
+  EXPECT_NEAR(Effektivwert(x), 10 / std::sqrt(2.0), 0.05);
+  EXPECT_EQ(Grundperiode(std::vector<double>(2000, 0.0), kBankRate), 0);
+}
+
+// A pulse train through two resonators at 700 and 1200 Hz: the formants come back.
+TEST(Messung, LpcFindsTheResonancesOfASyntheticVowel) {
+  const double rate = kBankRate;
+  std::vector<double> x(3000, 0.0);
+  for (size_t i = 0; i < x.size(); i += 100) x[i] = 1;
+  for (double f : {700.0, 1200.0}) {
+    const double r = std::exp(-std::numbers::pi * 80 / rate);
+    const double c1 = 2 * r * std::cos(2 * std::numbers::pi * f / rate), c2 = -r * r;
+    double y1 = 0, y2 = 0;
+    for (double& v : x) {
+      const double y = v + c1 * y1 + c2 * y2;
+      y2 = y1;
+      y1 = y;
+      v = y;
+    }
+  }
+  const Formanten f = LpcFormanten(x, rate);
+  ASSERT_TRUE(f.gefunden);
+  EXPECT_NEAR(f.f1, 700, 50);
+  EXPECT_NEAR(f.f2, 1200, 50);
+}
+
+TEST(Aufbereitung, RateConversionKeepsPitchAndLevel) {
+  const std::vector<double> x = Sinus(200, 22050, 22050);
+  const std::vector<double> y = Umtasten(x, kBankRate / 22050);
+  EXPECT_NEAR(static_cast<double>(y.size()), kBankRate, 1);
+  const std::span<const double> mitte = std::span<const double>(y).subspan(1000, 8000);
+  EXPECT_NEAR(Grundperiode(mitte, kBankRate), kBankRate / 200, 0.1);
+  EXPECT_NEAR(Effektivwert(mitte), Effektivwert(x), 0.1);
+}
+
+TEST(Aufbereitung, PsolaStretchesWithoutChangingPitchOrLevel) {
+  const std::vector<double> x = Sinus(119.32, kBankRate, 1000);
+  for (size_t n : {800u, 3000u}) {
+    SCOPED_TRACE(n);
+    const std::vector<double> y = Psola(x, kBankRate / 119.32, n);
+    ASSERT_EQ(y.size(), n);
+    const std::span<const double> mitte = std::span<const double>(y).subspan(100, n - 200);
+    EXPECT_NEAR(Grundperiode(mitte, kBankRate), kBankRate / 119.32, 1);
+    EXPECT_NEAR(Effektivwert(mitte), Effektivwert(x), 0.7);
+  }
+}
+
+TEST(Aufbereitung, PendelnJoinsWithoutAJump) {
+  const std::vector<double> x = {1, 2, 3};
+  EXPECT_EQ(Pendeln(x, 8), (std::vector<double>{1, 2, 3, 3, 2, 1, 1, 2}));
+  EXPECT_EQ(Pendeln(std::vector<double>{1, 2, 3, 4, 5}, 3), (std::vector<double>{2, 3, 4}));
+}
+
+TEST(Aufbereitung, QuantisationHoldsTheSixBitRange) {
+  struct Fall {
+    double wert;
+    int byte;
+  };
+  for (const Fall f : {Fall{0, 32}, Fall{-0.4, 32}, Fall{0.6, 33}, Fall{31, 63}, Fall{40, 63},
+                       Fall{-32, 0}, Fall{-50, 0}}) {
+    EXPECT_EQ(Quantisiere(f.wert), f.byte) << f.wert;
+  }
+}
+
+}  // namespace
+}  // namespace bankbau
