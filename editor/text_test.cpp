@@ -1,0 +1,267 @@
+#include "editor/text.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "editor/test_hilfe.h"
+
+namespace editor {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Lies(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+void Schreib(const fs::path& p, const std::string& bytes) {
+  std::ofstream f(p, std::ios::binary);
+  f << bytes;
+}
+
+class TextTest : public EditorTest {
+ protected:
+  void SetUp() override {
+    EditorTest::SetUp();
+    ordner_ = fs::temp_directory_path() /
+              ("talvorex_editor_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(ordner_);
+    fs::create_directories(ordner_);
+    auto& z = Edi();
+    z.meldung = [this](std::string_view text, int art) {
+      meldungen_.emplace_back(text);
+      arten_.push_back(art);
+    };
+    z.frage = [this](std::string_view frage) {
+      fragen_.emplace_back(frage);
+      return antwort_;
+    };
+  }
+  void TearDown() override {
+    fs::remove_all(ordner_);
+    EditorTest::TearDown();
+  }
+  std::string Pfad(const std::string& name) { return (ordner_ / name).string(); }
+
+  fs::path ordner_;
+  std::vector<std::string> meldungen_;
+  std::vector<int> arten_;
+  std::vector<std::string> fragen_;
+  bool antwort_ = false;
+};
+
+std::string X(size_t n, char c = 'x') { return std::string(n, c); }
+std::string Utf8Ae(size_t n) {
+  std::string s;
+  for (size_t i = 0; i < n; ++i) s += "\xC3\xA4";
+  return s;
+}
+
+struct DateiFall {
+  const char* name;
+  std::string hinein;
+  std::vector<std::string> zeilen;
+  std::string heraus;
+};
+
+TEST_F(TextTest, FileBytesBecomeLinesAndGoBackOut) {
+  const DateiFall faelle[] = {
+      {"final CR LF gives an empty last line", "A\r\nB\r\n", {"A", "B", ""}, "A\r\nB\r\n"},
+      {"no final line end", "A\r\nB", {"A", "B"}, "A\r\nB"},
+      {"a lone LF is a character", "A\nB", {"A\nB"}, "A\nB"},
+      {"a lone CR ends a line", "A\rB", {"A", "B"}, "A\r\nB"},
+      {"CR CR LF gives an empty line", "A\r\r\nB", {"A", "", "B"}, "A\r\n\r\nB"},
+      {"leading line end", "\r\nA", {"", "A"}, "\r\nA"},
+      {"600 characters are cut at 255",
+       X(600),
+       {X(255), X(255), X(90)},
+       X(255) + "\r\n" + X(255) + "\r\n" + X(90)},
+      {"510 characters and CR LF: no empty line",
+       X(510) + "\r\nC",
+       {X(255), X(255), "C"},
+       X(255) + "\r\n" + X(255) + "\r\nC"},
+      {"255 characters then CR LF", X(255) + "\r\nB", {X(255), "B"}, X(255) + "\r\nB"},
+      {"Ctrl-Z ends the text",
+       "AB\x1A"
+       "CD",
+       {"AB"},
+       "AB"},
+      {"empty file", "", {}, ""},
+      {"starts with Ctrl-Z",
+       "\x1A"
+       "A\r\n",
+       {},
+       ""},
+      {"UTF-8 converted and written back",
+       "Stra\xC3\x9F"
+       "e\r\n\xC3\x9C"
+       "ber",
+       {"Stra\xE1"
+        "e",
+        "\x9A"
+        "ber"},
+       "Stra\xC3\x9F"
+       "e\r\n\xC3\x9C"
+       "ber"},
+      {"UTF-8 line of 300 characters cut at 255",
+       Utf8Ae(300),
+       {X(255, '\x84'), X(45, '\x84')},
+       Utf8Ae(255) + "\r\n" + Utf8Ae(45)},
+      {"not UTF-8: byte for byte", "\x84\xE1\r\n\x81", {"\x84\xE1", "\x81"}, "\x84\xE1\r\n\x81"},
+      {"UTF-8 before a Ctrl-Z, garbage after", "\xC3\xA4\x1A\xFF", {"\x84"}, "\xC3\xA4"},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    Schreib(Pfad("t.txt"), f.hinein);
+    EdiText t;
+    ASSERT_TRUE(EdiDateiLesen(Pfad("t.txt"), &t));
+    EXPECT_EQ(Zeilen(t), f.zeilen);
+    EXPECT_TRUE(VerkettungStimmt(t));
+    EXPECT_FALSE(t.unvollstaendig);
+    ASSERT_TRUE(EdiDateiSchreiben(Pfad("aus.txt"), t));
+    EXPECT_EQ(Lies(Pfad("aus.txt")), f.heraus);
+    EdiTextFreigeben(t);
+  }
+  EXPECT_TRUE(meldungen_.empty());
+}
+
+TEST_F(TextTest, EveryLineTextIsAnExactSizeAllocation) {
+  const uint64_t vorher = dos::FreierSpeicher();
+  EdiText t = TextAus({"abc", ""});
+  EXPECT_EQ(vorher - dos::FreierSpeicher(), 2 * sizeof(EdiZeile) + 4 + 1);
+  EdiZeileSetzen(t.erste, "abcdef");
+  EXPECT_EQ(vorher - dos::FreierSpeicher(), 2 * sizeof(EdiZeile) + 7 + 1);
+  EdiTextFreigeben(t);
+  EXPECT_EQ(dos::FreierSpeicher(), vorher);
+}
+
+TEST_F(TextTest, ReadingStopsAtTheMemoryReserveAndTheTextIsMarked) {
+  std::string datei;
+  for (int i = 0; i < 200; ++i) datei += X(50) + "\r\n";
+  Schreib(Pfad("gross.txt"), datei);
+  Budget(EdiSpeicherReserve - 1 + 20 * (sizeof(EdiZeile) + 51));
+  EdiText& t = Text();
+  ASSERT_TRUE(EdiDateiLesen(Pfad("gross.txt"), &t));
+  EXPECT_TRUE(t.unvollstaendig);
+  EXPECT_EQ(Zeilen(t).size(), 20u);
+  EXPECT_LT(EdiFreierSpeicher(), EdiSpeicherReserve);
+
+  // Saving over the file it came from asks first; no writes nothing.
+  antwort_ = false;
+  EXPECT_FALSE(EdiDateiSchreiben(Pfad("gross.txt"), t));
+  ASSERT_EQ(fragen_.size(), 1u);
+  EXPECT_EQ(fragen_[0], "Der Text wurde nicht vollst\x84ndig geladen. Trotzdem speichern? (J/N)");
+  EXPECT_EQ(Lies(Pfad("gross.txt")), datei);
+  // Also under another spelling of the same name.
+  EXPECT_FALSE(EdiDateiSchreiben(ordner_.string() + "/./gross.txt", t));
+  EXPECT_EQ(fragen_.size(), 2u);
+  // Another file is written without asking.
+  EXPECT_TRUE(EdiDateiSchreiben(Pfad("teil.txt"), t));
+  EXPECT_EQ(fragen_.size(), 2u);
+  antwort_ = true;
+  EXPECT_TRUE(EdiDateiSchreiben(Pfad("gross.txt"), t));
+  EXPECT_EQ(Lies(Pfad("gross.txt")).size(), 20 * 52u - 2);
+}
+
+TEST_F(TextTest, TheTextIsFullAt65000Lines) {
+  Schreib(Pfad("viele.txt"), std::string(65010 * 2, '\r'));
+  EdiText& t = Text();
+  ASSERT_TRUE(EdiDateiLesen(Pfad("viele.txt"), &t));
+  EXPECT_EQ(EdiZeilenAnzahl(), kMaxZeilen);
+  EXPECT_TRUE(t.unvollstaendig);
+  EXPECT_EQ(EdiFreierSpeicher(), 0u);
+}
+
+TEST_F(TextTest, AFailedWriteKeepsTextAndOldFileAndTellsWhy) {
+  Schreib(Pfad("alt.txt"), "alt\r\n");
+  EdiText& t = Text({"neu"});
+  dos::SchreibfehlerAb(1);
+  EXPECT_FALSE(EdiDateiSchreiben(Pfad("alt.txt"), t));
+  EXPECT_EQ(Lies(Pfad("alt.txt")), "alt\r\n");
+  EXPECT_EQ(Zeilen(t), std::vector<std::string>{"neu"});
+  ASSERT_EQ(meldungen_.size(), 1u);
+  EXPECT_NE(meldungen_[0].find(Pfad("alt.txt")), std::string::npos) << meldungen_[0];
+  EXPECT_NE(meldungen_[0].find(": "), std::string::npos);
+  EXPECT_EQ(arten_[0], meldeart::Fehler);
+  // A folder that does not exist fails for real; nothing is left behind.
+  EXPECT_FALSE(EdiDateiSchreiben(Pfad("fehlt/neu.txt"), t));
+  EXPECT_EQ(meldungen_.size(), 2u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(ordner_), fs::directory_iterator{}), 1);
+}
+
+TEST_F(TextTest, AFailedReadKeepsTheTextAndTellsWhy) {
+  EdiText& t = Text({"bleibt"});
+  EXPECT_FALSE(EdiDateiLesen(Pfad("gibtsnicht.txt"), &t));
+  EXPECT_EQ(Zeilen(t), std::vector<std::string>{"bleibt"});
+  ASSERT_EQ(meldungen_.size(), 1u);
+  EXPECT_NE(meldungen_[0].find("gibtsnicht.txt"), std::string::npos);
+  // A folder opens but cannot be read.
+  EXPECT_FALSE(EdiDateiLesen(ordner_.string(), &t));
+  EXPECT_EQ(meldungen_.size(), 2u);
+  EXPECT_EQ(Zeilen(t), std::vector<std::string>{"bleibt"});
+}
+
+struct SichernFall {
+  const char* name;
+  std::string gespeichert;
+  std::string puffer;
+  std::string danach;
+  bool neu_angelegt;
+};
+
+TEST_F(TextTest, StoringTheLineTrimsAndReplacesOnlyWhatDiffers) {
+  const SichernFall faelle[] = {
+      {"trailing blanks of the buffer go", "abc", "abc  ", "abc", false},
+      {"stored blanks go when visited", "abc  ", "abc", "abc", true},
+      {"a changed line", "abc", "abd", "abd", true},
+      {"a longer line", "abc", "abcd", "abcd", true},
+      {"blanks only", "", "   ", "", false},
+      {"inner blanks stay", "a b", "a b ", "a b", false},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    EdiText t = TextAus({f.gespeichert});
+    auto& z = Edi();
+    z.aktuelle = t.erste;
+    const uint8_t* vorher = t.erste->text;
+    z.EdiZeilenpuffer = f.puffer;
+    EdiZeileSichern();
+    EXPECT_EQ(EdiZeilenText(t.erste), f.danach);
+    EXPECT_EQ(t.erste->text != vorher, f.neu_angelegt);
+    EdiTextFreigeben(t);
+  }
+}
+
+TEST_F(TextTest, ListOperationsKeepBothLinks) {
+  EdiText& t = Text({"a", "c"});
+  EdiZeile* z = t.erste;
+  EdiZeileEinfuegen(z, EdiTextAnlegen("b"));
+  EXPECT_EQ(EdiZeilenText(z), "b");
+  EXPECT_EQ(Zeilen(t), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_TRUE(VerkettungStimmt(t));
+  EdiZeileEntfernen(z);
+  EXPECT_EQ(z, nullptr);
+  EXPECT_EQ(Zeilen(t), (std::vector<std::string>{"a", "c"}));
+  EXPECT_TRUE(VerkettungStimmt(t));
+  EdiZeile* letzte = t.erste->naechste;
+  EdiZeileEntfernen(letzte);
+  EXPECT_EQ(t.erste->naechste, nullptr);
+  EdiZeile* nichts = nullptr;
+  EdiZeileEntfernen(nichts);  // nothing happens
+  EdiZeile* allein = nullptr;
+  EdiZeileEinfuegen(allein, EdiTextAnlegen("x"));
+  EXPECT_EQ(allein->vorige, nullptr);
+  EXPECT_EQ(allein->naechste, nullptr);
+  EdiListeFreigeben(allein);
+  EXPECT_EQ(allein, nullptr);
+}
+
+}  // namespace
+}  // namespace editor
