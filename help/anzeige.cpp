@@ -1,0 +1,148 @@
+#include "help/anzeige.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "help/hilfe.h"
+#include "platform/cp437/cp437.h"
+#include "platform/pc/ton.h"
+#include "platform/screen/frontend.h"
+
+namespace hilfe {
+
+Bildsicherung::Bildsicherung() : alt_(bild::Bild()) {}
+
+Bildsicherung::~Bildsicherung() {
+  auto& b = bild::Bild();
+  b.zellen = alt_.zellen;
+  b.cursor_spalte = alt_.cursor_spalte;
+  b.cursor_zeile = alt_.cursor_zeile;
+  b.form = alt_.form;
+}
+
+void Flaeche(int spalte, int zeile, int breite, int hoehe, uint8_t attribut) {
+  for (int z = zeile; z < zeile + hoehe; ++z) {
+    for (int s = spalte; s < spalte + breite; ++s) bild::SetzeZelle(s, z, ' ', attribut);
+  }
+}
+
+void Rahmen(int spalte, int zeile, int breite, int hoehe, uint8_t attribut, bool doppelt) {
+  const uint8_t waag = doppelt ? 0xCD : 0xC4, senk = doppelt ? 0xBA : 0xB3;
+  const uint8_t lo = doppelt ? 0xC9 : 0xDA, ro = doppelt ? 0xBB : 0xBF;
+  const uint8_t lu = doppelt ? 0xC8 : 0xC0, ru = doppelt ? 0xBC : 0xD9;
+  const int rechts = spalte + breite - 1, unten = zeile + hoehe - 1;
+  for (int s = spalte + 1; s < rechts; ++s) {
+    bild::SetzeZelle(s, zeile, waag, attribut);
+    bild::SetzeZelle(s, unten, waag, attribut);
+  }
+  for (int z = zeile + 1; z < unten; ++z) {
+    bild::SetzeZelle(spalte, z, senk, attribut);
+    bild::SetzeZelle(rechts, z, senk, attribut);
+  }
+  bild::SetzeZelle(spalte, zeile, lo, attribut);
+  bild::SetzeZelle(rechts, zeile, ro, attribut);
+  bild::SetzeZelle(spalte, unten, lu, attribut);
+  bild::SetzeZelle(rechts, unten, ru, attribut);
+}
+
+void Text(int spalte, int zeile, std::string_view text, uint8_t attribut, int bis) {
+  for (char c : text) {
+    if (spalte > bis) break;
+    bild::SetzeZelle(spalte++, zeile, static_cast<uint8_t>(c), attribut);
+  }
+}
+
+bool Pumpen(int ms) {
+  auto* fe = bild::AktivesFrontend();
+  return fe && fe->Pumpe(ms);
+}
+
+Ereignis NaechstesEreignis() {
+  Ereignis e;
+  for (;;) {
+    if (tasten::TasteWartet()) break;
+    if (tasten::MausWartet()) {
+      e.ist_maus = true;
+      e.maus = tasten::LiesMaus();
+      return e;
+    }
+    if (!Pumpen(50)) break;  // nothing will come: LiesTaste gives Esc
+  }
+  const uint8_t code = tasten::LiesTaste();
+  e.taste = code;
+  if (code == 0) e.taste = Erweitert(tasten::LiesTaste());
+  return e;
+}
+
+void WarteAufLoslassen() {
+  while (tasten::Maus().links) {
+    if (tasten::MausWartet()) {
+      tasten::LiesMaus();
+    } else if (!Pumpen(10)) {
+      return;
+    }
+  }
+}
+
+void Warnton() {
+  if (Hlp().warnton) {
+    Hlp().warnton();
+  } else {
+    pc::Warnton(1000, 200);
+  }
+}
+
+std::string Cp(std::string_view utf8) { return cp437::AusUtf8(utf8); }
+
+void Meldung(std::string_view text, int art) {
+  if (Hlp().meldung) {
+    Hlp().meldung(text, art);
+  } else {
+    EigeneMeldung(text, art);
+  }
+}
+
+void EigeneMeldung(std::string_view text, int art) {
+  std::vector<std::string_view> zeilen;
+  for (size_t anfang = 0;;) {
+    const size_t ende = text.find('\r', anfang);
+    zeilen.push_back(text.substr(anfang, ende == std::string_view::npos ? ende : ende - anfang));
+    if (ende == std::string_view::npos) break;
+    anfang = ende + 1;
+  }
+  const std::string knopf = Cp("<─┘=Eingabe");
+  size_t breit = knopf.size();
+  for (auto z : zeilen) breit = std::max(breit, z.size());
+  const int breite = static_cast<int>(std::min<size_t>(breit + 4, bild::kSpalten - 2));
+  const int hoehe = std::min(static_cast<int>(zeilen.size()) + 4, bild::kZeilen - 2);
+  const int spalte = (bild::kSpalten - breite) / 2 + 1;
+  const int zeile = (bild::kZeilen - hoehe) / 2 + 1;
+  const uint8_t farbe = art == 0 ? 0x70 : 0x4F;
+
+  Bildsicherung sicherung;
+  bild::Bild().form = bild::CursorForm::Aus;
+  Flaeche(spalte, zeile, breite, hoehe, farbe);
+  Rahmen(spalte, zeile, breite, hoehe, farbe, true);
+  const int rechts = spalte + breite - 2;
+  for (size_t i = 0; i < zeilen.size() && static_cast<int>(i) < hoehe - 4; ++i) {
+    Text(spalte + 2, zeile + 1 + static_cast<int>(i), zeilen[i], farbe, rechts);
+  }
+  const int knopf_spalte = spalte + (breite - static_cast<int>(knopf.size())) / 2;
+  const int knopf_zeile = zeile + hoehe - 2;
+  Text(knopf_spalte, knopf_zeile, knopf, farbe, rechts);
+  for (;;) {
+    const Ereignis e = NaechstesEreignis();
+    if (!e.ist_maus) {
+      if (e.taste == kTasteEingabe || e.taste == kTasteEsc) return;
+      continue;
+    }
+    if (e.maus.art == tasten::MausArt::Gedrueckt && e.maus.taste == tasten::MausTaste::Links &&
+        e.maus.zeile == knopf_zeile && e.maus.spalte >= knopf_spalte &&
+        e.maus.spalte < knopf_spalte + static_cast<int>(knopf.size())) {
+      WarteAufLoslassen();
+      return;
+    }
+  }
+}
+
+}  // namespace hilfe

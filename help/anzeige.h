@@ -1,0 +1,66 @@
+// What the help window and the help index need of the screen and the input
+// queues: drawing boxes on the cell screen, saving and restoring what lies
+// beneath, reading the next key or mouse event, the warning tone and the
+// message box. The toolkit may route the last two through its own services.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/keyboard/tastatur.h"
+#include "platform/screen/bildschirm.h"
+
+namespace hilfe {
+
+// The screen's cells, cursor position and shape at construction; put back
+// when it goes out of scope.
+class Bildsicherung {
+ public:
+  Bildsicherung();
+  ~Bildsicherung();
+  Bildsicherung(const Bildsicherung&) = delete;
+  Bildsicherung& operator=(const Bildsicherung&) = delete;
+
+ private:
+  bild::Bildschirm alt_;
+};
+
+// Blanks a rectangle in an attribute.
+void Flaeche(int spalte, int zeile, int breite, int hoehe, uint8_t attribut);
+// A frame around a rectangle (single or double lines); the inside is left.
+void Rahmen(int spalte, int zeile, int breite, int hoehe, uint8_t attribut, bool doppelt);
+// Writes text from (spalte, zeile), cut after column bis.
+void Text(int spalte, int zeile, std::string_view text, uint8_t attribut, int bis = bild::kSpalten);
+
+// One input event: a key (character code, or 256 + scan code) or a mouse event.
+struct Ereignis {
+  bool ist_maus = false;
+  int taste = 0;
+  tasten::MausEreignis maus;
+};
+constexpr int kTasteEsc = 27;
+constexpr int kTasteEingabe = 13;
+constexpr int Erweitert(uint8_t scan) { return 256 + scan; }
+
+// The next event; waits for one. When no input will ever come again (a
+// headless run whose script ran out) it gives Esc.
+Ereignis NaechstesEreignis();
+// Lets the front end run for up to ms; false when there is none or no input
+// will come again.
+bool Pumpen(int ms);
+// Waits until the left mouse button is released (or no input will come).
+void WarteAufLoslassen();
+
+// The warning tone (the toolkit's, when it set one; else 1000 Hz, 200 ms).
+void Warnton();
+// A message box with CR line breaks (kind 0 notice, 1 error, 2 failure); it
+// waits for Enter.
+void Meldung(std::string_view text, int art);
+// The message box drawn by the help module itself.
+void EigeneMeldung(std::string_view text, int art);
+
+// A code page 437 text from UTF-8 source text.
+std::string Cp(std::string_view utf8);
+
+}  // namespace hilfe
