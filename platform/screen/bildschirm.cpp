@@ -58,7 +58,8 @@ void SchreibeText(int spalte, int zeile, std::string_view text, uint8_t attribut
 std::string_view ZeilenText(int zeile) {
   zeilen_text.assign(kSpalten, ' ');
   if (zeile >= 1 && zeile <= kZeilen) {
-    for (int s = 1; s <= kSpalten; ++s) zeilen_text[s - 1] = static_cast<char>(Bei(s, zeile).zeichen);
+    for (int s = 1; s <= kSpalten; ++s)
+      zeilen_text[s - 1] = static_cast<char>(Bei(s, zeile).zeichen);
   }
   return zeilen_text;
 }

@@ -42,7 +42,7 @@ void BildZuruecksetzen();
 
 // Direct cell access; positions outside the screen are ignored / read blank.
 void SetzeZelle(int spalte, int zeile, uint8_t zeichen, uint8_t attribut);
-void SetzeZeichen(int spalte, int zeile, uint8_t zeichen);  // keeps the attribute
+void SetzeZeichen(int spalte, int zeile, uint8_t zeichen);    // keeps the attribute
 void SetzeAttribut(int spalte, int zeile, uint8_t attribut);  // keeps the character
 Zelle LiesZelle(int spalte, int zeile);
 // Writes a text cell by cell from (spalte, zeile), cut at the right edge.

@@ -1,0 +1,24 @@
+// Puts the terminal back the way the program found it, whatever way the
+// program ends: at exit, on SIGTERM, SIGHUP and SIGINT (then the program
+// ends with 128 + the signal), and on a crash signal (SIGSEGV, SIGABRT,
+// SIGBUS, SIGFPE: restored, then the signal goes on to its earlier action).
+// The front ends that change the terminal's modes register here.
+#pragma once
+
+#include <string_view>
+
+#include <termios.h>
+
+namespace tasten {
+
+// Registers the terminal on fd with the modes to restore and the bytes to
+// write to fd_aus before that (mouse reporting off, cursor shown, normal
+// screen). At exit beim_ende runs instead, when given (a full ncurses
+// shutdown); on a signal only the bytes and the modes are put back, which is
+// safe there. One terminal at a time; a second call replaces the first.
+void TerminalSchuetzen(int fd, const termios& modi, int fd_aus, std::string_view rueckweg,
+                       void (*beim_ende)() = nullptr);
+// The program has put the terminal back itself: nothing more to do.
+void TerminalSchutzAufheben();
+
+}  // namespace tasten

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The terminal front end in a real terminal: code page 437 glyphs and the 16
+# colours on the screen, keys decoded to PC codes, the notice in a window
+# that is too small, and the terminal handed back sane on exit.
+set -u
+. "$(dirname "$0")/lib.sh"
+demo=$1
+
+e2e_start t "\"$demo\"; echo \"ENDE rc=\$?\"; stty -a; sleep 60"
+e2e_warte t "TERMINAL-DEMO BEREIT"
+
+zeile=$(e2e_bildschirm t | sed -n 3p)
+[ "$zeile" = "╔══╗ äöüß ░▒▓█ ☺☻♥" ] || e2e_fehler t "Zeile 3 ist: $zeile"
+farbig=$(e2e_bildschirm t -e)
+# 0x1F: bright white on blue; then the 16 PC colours in their order.
+echo "$farbig" | sed -n 1p | grep -qF $'\e[97m\e[44mTERMINAL-DEMO' ||
+  e2e_fehler t "Zeile 1 nicht weiß auf blau"
+echo "$farbig" | sed -n 5p |
+  grep -qF $'\e[34m█\e[32m█\e[36m█\e[31m█\e[35m█\e[33m█\e[37m█\e[90m█\e[94m█\e[92m█\e[96m█\e[91m█\e[95m█\e[93m█\e[97m█' ||
+  e2e_fehler t "Zeile 5 nicht in den 16 Farben"
+[ "$(e2e_zustand t '#{mouse_all_flag}#{mouse_sgr_flag}')" = 11 ] ||
+  e2e_fehler t "Mausmeldungen nicht an"
+
+# Escape last: alone, it must arrive as 27 without waiting for more.
+e2e_tasten t F1 M-x ä F10 M-F1 C-Left C-End BTab Enter BSpace Escape
+e2e_warte t "0,59 0,45 132=ä 0,68 0,104 0,115 0,117 0,15 13 8 27" 5
+
+e2e_tmux resize-window -t t -x 60 -y 20
+e2e_warte t "Das Fenster ist zu klein." 5
+e2e_warte t "(jetzt 60 x 20)" 5
+e2e_tmux resize-window -t t -x 80 -y 25
+e2e_warte t "TERMINAL-DEMO BEREIT" 5
+e2e_warte t "0,59 0,45 132=ä" 5
+
+e2e_tasten t q
+e2e_warte t "ENDE rc=0" 5
+e2e_wiederhergestellt t
+echo "ok"
