@@ -1,7 +1,3 @@
-// Placeholder entry until the command line lands.
-#include <cstdio>
+#include "app/befehlszeile.h"
 
-int main() {
-  std::puts("talvorex");
-  return 0;
-}
+int main(int argc, char** argv) { return app::Befehlszeile(argc, argv); }

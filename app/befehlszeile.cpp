@@ -1,0 +1,242 @@
+#include "app/befehlszeile.h"
+
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "platform/audio/senke.h"
+#include "platform/cp437/cp437.h"
+#include "platform/dos/dos.h"
+#include "platform/pc/pc.h"
+#include "platform/spur/spur.h"
+#include "sound/ausgabe.h"
+#include "sound/wort.h"
+
+namespace app {
+namespace {
+
+constexpr const char* kVersion = "talvorex 4.01s";
+constexpr size_t kTextGrenze = 255;
+
+// The options every mode shares.
+struct Optionen {
+  std::string wav;
+  std::string spur;
+  std::optional<int64_t> rate;
+  std::string geraet;
+};
+
+// One command-line mode: its option, whether it speaks (and so needs the
+// speech set-up and a sink), and its job, which returns the exit code.
+struct Modus {
+  CLI::Option* option = nullptr;
+  bool spricht = true;
+  std::function<int()> ausfuehren;
+};
+
+void Fehlerzeile(const std::string& text) {
+  std::string zeile = text;
+  for (char& c : zeile) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  std::fprintf(stderr, "talvorex: %s\n", zeile.c_str());
+}
+
+// An argument (UTF-8) as program text: code page 437, at most 255 bytes.
+std::string Text(std::string_view argument) {
+  std::string t = cp437::AusUtf8(argument);
+  if (t.size() > kTextGrenze) t.resize(kTextGrenze);
+  return t;
+}
+
+// Sets the machine up as start-up does, applies the settings files and the
+// options, opens the sink and the trace. 0, or 2 after a one-line message.
+int SpracheVorbereiten(const Optionen& o, bool spricht) {
+  if (!o.wav.empty()) {
+    std::string fehler;
+    if (!audio::OeffneWav(o.wav, &fehler)) {
+      Fehlerzeile("cannot write WAV file " + o.wav + ": " + fehler);
+      return 2;
+    }
+  }
+  pc::Einschalten();
+  sound::AusgabeEinrichten();
+  sound::SpracheEinrichten();
+  sound::WortEinrichten();
+  if (spricht && !sound::BankMeldung().empty()) Fehlerzeile(sound::BankMeldung());
+  LadeSprachEinstellungen();
+
+  auto& a = sound::Ausgabe();
+  if (o.rate) {
+    a.Abspielrate = static_cast<uint16_t>(*o.rate);
+    sound::SetzeAbspielrate(a.Abspielrate);
+  }
+  if (o.geraet == "speaker") {
+    a.ExternerLautsprecher = false;
+    a.SoundBlasterAn = false;
+  } else if (o.geraet == "lpt") {
+    a.ExternerLautsprecher = true;
+    a.SoundBlasterAn = false;
+  } else if (o.geraet == "soundblaster") {
+    a.ExternerLautsprecher = false;
+    a.SoundBlasterAn = true;
+    sound::DspBefehl(0xD1);
+  }
+
+  if (spricht && o.wav.empty()) {
+    std::string meldung;
+    if (!audio::OeffneGeraet(&meldung)) {
+      Fehlerzeile("no sound (" + meldung + "); going on without it");
+    }
+  }
+  if (!o.spur.empty() && !spur::OeffneDatei(o.spur)) {
+    Fehlerzeile("cannot write trace file " + o.spur);
+    audio::SetzeSenke(nullptr);
+    return 2;
+  }
+  return 0;
+}
+
+void SpracheBeenden() {
+  audio::Senke().Abwarten();
+  audio::SetzeSenke(nullptr);  // a WAV file is complete now
+  spur::Schliessen();
+}
+
+// Parses a decimal number as start-up does: leading blanks, an optional
+// sign, digits to the end. Not a number: 0.
+std::optional<int64_t> Zahl(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size() && s[i] == ' ') ++i;
+  bool minus = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) minus = s[i++] == '-';
+  if (i == s.size()) return 0;
+  int64_t wert = 0;
+  for (; i < s.size(); ++i) {
+    if (s[i] < '0' || s[i] > '9') return 0;
+    if (wert <= 1'000'000) wert = wert * 10 + (s[i] - '0');
+  }
+  return minus ? -wert : wert;
+}
+
+}  // namespace
+
+SetupStatus ZerlegeSetup(std::string_view inhalt, SetupWerte* werte, int* zeile) {
+  std::vector<std::string_view> zeilen;
+  while (!inhalt.empty() && zeilen.size() < 8) {
+    const size_t ende = inhalt.find('\n');
+    std::string_view z = inhalt.substr(0, ende);
+    if (!z.empty() && z.back() == '\r') z.remove_suffix(1);
+    zeilen.push_back(z);
+    inhalt = ende == std::string_view::npos ? std::string_view() : inhalt.substr(ende + 1);
+  }
+  zeilen.resize(8);
+  const auto rate = *Zahl(zeilen[1]);
+  const auto port = *Zahl(zeilen[3]);
+  for (auto [wert, nr] : {std::pair{rate, 2}, std::pair{port, 4}}) {
+    if (wert < 0 || wert > 65535) {
+      if (zeile) *zeile = nr;
+      return SetupStatus::kBereichsfehler;
+    }
+  }
+  werte->Abspielrate = static_cast<uint16_t>(rate);
+  werte->LptPort = static_cast<uint16_t>(port);
+  werte->ExternerLautsprecher = zeilen[5] == "EIN";
+  werte->SoundBlasterAn = zeilen[7] == "EIN";
+  return SetupStatus::kGelesen;
+}
+
+void LadeSprachEinstellungen() {
+  auto& a = sound::Ausgabe();
+  if (dos::DateiLesbar("SETUP.DAT")) {
+    std::string inhalt;
+    if (!dos::LiesDatei("SETUP.DAT", &inhalt)) dos::Laufzeitfehler(100, "SETUP.DAT");
+    SetupWerte w;
+    int zeile = 0;
+    if (ZerlegeSetup(inhalt, &w, &zeile) == SetupStatus::kBereichsfehler) {
+      dos::Laufzeitfehler(201, "SETUP.DAT, Zeile " + std::to_string(zeile));
+    }
+    a.Abspielrate = w.Abspielrate;
+    sound::SetzeAbspielrate(w.Abspielrate);
+    a.LptPort = w.LptPort;
+    a.ExternerLautsprecher = w.ExternerLautsprecher;
+    if (w.SoundBlasterAn) {
+      a.SoundBlasterAn = true;
+      a.ExternerLautsprecher = false;
+      sound::DspBefehl(0xD1);
+    } else {
+      a.SoundBlasterAn = false;
+      sound::DspBefehl(0xD3);
+    }
+  }
+  if (dos::DateiLesbar("LSTPEGEL.DAT")) {
+    a.BankName = "LSTPEGEL.DAT";
+    sound::BankLaden();
+    a.BankName = "TALVOREX.DAT";
+  }
+}
+
+int Befehlszeile(int argc, char** argv) {
+  if (argc > 0) dos::SetzeProgrammPfad(argv[0]);
+  CLI::App app{"Talvorex reads German text aloud.", "talvorex"};
+  app.set_version_flag("--version", kVersion);
+  Optionen o;
+
+  // The modes, one entry each; they exclude each other.
+  std::vector<Modus> modi;
+  std::string say_phonemes;
+  modi.push_back({app.add_option("--say-phonemes", say_phonemes,
+                                 "speak a phoneme string as it stands and exit")
+                      ->type_name("PHONEME"),
+                  true, [&] {
+                    sound::SprichPhoneme(Text(say_phonemes));
+                    return 0;
+                  }});
+
+  app.add_option("--wav", o.wav,
+                 "sound goes to FILE (WAV, 16-bit mono PCM, 44100 Hz) instead of the sound device")
+      ->type_name("FILE");
+  app.add_option("--trace", o.spur,
+                 "write every speech event to FILE, one line each (\"-\" = standard output)")
+      ->type_name("FILE");
+  app.add_option("--rate", o.rate, "playback rate for this run (1 to 65535)")
+      ->type_name("N")
+      ->check(CLI::Range(int64_t{1}, int64_t{65535}).description(""));
+  app.add_option("--device", o.geraet, "output device for this run")
+      ->type_name("speaker|lpt|soundblaster")
+      ->check(CLI::IsMember({"speaker", "lpt", "soundblaster"}).description(""));
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::Success& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    Fehlerzeile(e.what());
+    return 2;
+  }
+
+  const Modus* gewaehlt = nullptr;
+  for (const auto& m : modi) {
+    if (m.option->count() == 0) continue;
+    if (gewaehlt) {
+      Fehlerzeile(gewaehlt->option->get_name() + " and " + m.option->get_name() +
+                  " cannot be used together");
+      return 2;
+    }
+    gewaehlt = &m;
+  }
+  if (!gewaehlt) {
+    std::fputs(app.help().c_str(), stdout);
+    return 0;
+  }
+  if (const int fehler = SpracheVorbereiten(o, gewaehlt->spricht); fehler != 0) return fehler;
+  const int ergebnis = gewaehlt->ausfuehren();
+  SpracheBeenden();
+  return ergebnis;
+}
+
+}  // namespace app

@@ -1,0 +1,44 @@
+// The command line: options, the command-line modes and the speech set-up
+// they share with start-up.
+//
+// A mode is one option that does a job and ends the program (--say-phonemes
+// now; more join it in Befehlszeile's table of modes). Without a mode the
+// program would start full screen; until that exists it prints its help.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace app {
+
+// The speech settings of SETUP.DAT.
+struct SetupWerte {
+  uint16_t Abspielrate = 12000;
+  uint16_t LptPort = 0x378;
+  bool ExternerLautsprecher = false;
+  bool SoundBlasterAn = false;
+};
+
+enum class SetupStatus { kGelesen, kBereichsfehler };
+
+// Reads the eight lines of SETUP.DAT (CR LF or LF ends a line; missing lines
+// are empty). Lines 1, 3, 5, 7 are ignored; 2 and 4 are decimal numbers
+// (leading blanks allowed, anything else that is not a number gives 0); 6 and
+// 8 are on when they are exactly "EIN". A number outside 0..65535 is a range
+// error; *zeile then names its line.
+SetupStatus ZerlegeSetup(std::string_view inhalt, SetupWerte* werte, int* zeile = nullptr);
+
+// What start-up does with SETUP.DAT and LSTPEGEL.DAT of the current
+// directory, without the menus: rate, port and device flags into the sound
+// module (SoundBlaster wins over the parallel port, with DSP command 0xD1, or
+// 0xD3 when it is off), and the saved copy of the bank over the one from
+// TALVOREX.DAT. A missing file changes nothing; nothing is written. A range
+// error or a read error in SETUP.DAT ends the program with a run-time error.
+void LadeSprachEinstellungen();
+
+// Runs the command line and returns the exit code: 0 done, 2 bad input (one
+// line on standard error).
+int Befehlszeile(int argc, char** argv);
+
+}  // namespace app
