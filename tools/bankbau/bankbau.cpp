@@ -79,6 +79,13 @@ int Rueckruf(short* wav, int anzahl, espeak_EVENT* ereignis) {
 
 class Stimme {
  public:
+  Stimme() = default;
+  Stimme(const Stimme&) = delete;
+  Stimme& operator=(const Stimme&) = delete;
+  ~Stimme() {
+    if (rate_ > 0) espeak_Terminate();
+  }
+
   bool Starten() {
     rate_ =
         espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_PHONEME_EVENTS);
@@ -231,18 +238,15 @@ std::vector<size_t> Nullstellen() {
   return z;
 }
 
-// The inner zero points of a recording, relative to its start.
+// The zero points of a recording that some stretch plays through (a dip, not an edge),
+// relative to the recording's start.
 std::vector<size_t> InnereNullen(const Aufnahme& a) {
   std::vector<size_t> z;
   for (size_t n : Nullstellen()) {
-    if (n > a.anfang && n + 1 < a.ende && ImInnernEinesBereichs(n)) z.push_back(n - a.anfang);
+    if (n >= a.anfang && n < a.ende && ImInnernEinesBereichs(n)) z.push_back(n - a.anfang);
   }
   return z;
 }
-
-struct Fehler {
-  std::string text;
-};
 
 const Laut* FindeLaut(const Aeusserung& a, std::string_view name) {
   for (const Laut& l : a.laute) {
