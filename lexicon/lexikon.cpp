@@ -14,7 +14,8 @@
 // The records of letter L are p..q-1, q its entry and p the nearest non-zero
 // entry of an earlier letter (0 when there is none).
 //
-// A lookup reads the index and one letter group. An update reads the whole
+// A lookup reads the index and one letter group, or scans a copy of the
+// data file kept while that file stays the same. An update reads the whole
 // data file, changes it in memory and writes both files anew beside the old
 // ones; records the index names past the end of the data file are treated as
 // absent, so nothing is ever read or written outside the file.
@@ -24,6 +25,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -105,7 +107,11 @@ void Gruppe(const std::array<int32_t, 27>& index, int l, int32_t anzahl, int32_t
 
 bool TextGleich(const char* satz, std::string_view text) {
   const auto laenge = static_cast<unsigned char>(satz[0]);
-  return laenge == text.size() && std::memcmp(satz + 1, text.data(), text.size()) == 0;
+  if (laenge != text.size()) return false;
+  // Words of one group share their first letter and often more: the last
+  // character tells most of them apart before the whole comparison.
+  return laenge == 0 ||
+         (satz[laenge] == text.back() && std::memcmp(satz + 1, text.data(), text.size()) == 0);
 }
 
 std::string SatzPhoneme(const char* satz) {
@@ -232,6 +238,91 @@ bool Schreiben(const Speicher& s, std::string* grund) {
   return true;
 }
 
+// A file changed less than this long ago may change again within the same
+// timestamp, so no copy is made of it.
+constexpr int64_t kRuheNs = 2'000'000'000;
+
+int64_t Ns(const struct timespec& t) { return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; }
+
+int64_t JetztNs() {
+  struct timespec t {};
+  ::clock_gettime(CLOCK_REALTIME, &t);
+  return Ns(t);
+}
+
+bool KopiePasst(const LexZustand::Kopie& k, const struct stat& st) {
+  return k.gueltig && k.geraet == st.st_dev && k.knoten == st.st_ino && k.groesse == st.st_size &&
+         k.geaendert_ns == Ns(st.st_mtim) && k.status_ns == Ns(st.st_ctim);
+}
+
+// Reads the whole file into the copy when it has been at rest long enough.
+void KopieMachen(int fd, const struct stat& st) {
+  LexZustand::Kopie& k = zustand.kopie;
+  k.gueltig = false;
+  const int64_t jetzt = JetztNs();
+  if (jetzt - Ns(st.st_mtim) < kRuheNs || jetzt - Ns(st.st_ctim) < kRuheNs) return;
+  k.daten.resize(static_cast<size_t>(st.st_size));
+  size_t gelesen = 0;
+  while (gelesen < k.daten.size()) {
+    const ssize_t n = ::pread(fd, k.daten.data() + gelesen, k.daten.size() - gelesen,
+                              static_cast<off_t>(gelesen));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    gelesen += static_cast<size_t>(n);
+  }
+  k.gueltig = true;
+  k.geraet = st.st_dev;
+  k.knoten = st.st_ino;
+  k.groesse = st.st_size;
+  k.geaendert_ns = Ns(st.st_mtim);
+  k.status_ns = Ns(st.st_ctim);
+}
+
+std::string SucheInDatei(int fd, const struct stat& st, std::string_view text) {
+  const int l = LexBuchstabe(text);
+  if (l == 0) return "INDEX ERROR";
+  if (zustand.index[l] == 0 || text.size() > kLexFeld) return "NOT FOUND";
+  int32_t von, bis;
+  Gruppe(zustand.index, l, zustand.anzahl, &von, &bis);
+  if (von >= bis) return "NOT FOUND";
+
+  if (!KopiePasst(zustand.kopie, st)) KopieMachen(fd, st);
+  if (zustand.kopie.gueltig) {
+    for (int32_t r = von; r < bis; ++r) {
+      const char* satz = zustand.kopie.daten.data() + static_cast<size_t>(r) * kLexSatz;
+      if (TextGleich(satz, text)) {
+        zustand.zuletzt = static_cast<int16_t>(r);
+        return SatzPhoneme(satz);
+      }
+    }
+    return "NOT FOUND";
+  }
+
+  char puffer[kBuendel * kLexSatz];
+  for (int32_t r = von; r < bis;) {
+    const int32_t stueck = std::min(bis - r, kBuendel);
+    const ssize_t n = ::pread(fd, puffer, static_cast<size_t>(stueck) * kLexSatz,
+                              static_cast<off_t>(r) * kLexSatz);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int fehler = errno;
+      ::close(fd);
+      dos::Laufzeitfehler(kLesefehler, std::string(kLexDaten) + ": " + Grund(fehler));
+    }
+    const int32_t saetze = static_cast<int32_t>(n / kLexSatz);
+    for (int32_t k = 0; k < saetze; ++k) {
+      const char* satz = puffer + static_cast<size_t>(k) * kLexSatz;
+      if (TextGleich(satz, text)) {
+        zustand.zuletzt = static_cast<int16_t>(r + k);
+        return SatzPhoneme(satz);
+      }
+    }
+    if (saetze < stueck) break;  // the file ended early: the rest is absent
+    r += stueck;
+  }
+  return "NOT FOUND";
+}
+
 }  // namespace
 
 LexZustand& Lex() { return zustand; }
@@ -262,43 +353,22 @@ void LexIndexSchreiben() {
 }
 
 std::string LexSuchen(std::string_view text) {
-  LexIndexLaden();
-  zustand.index[0] = 0;
-  if (!dos::DateiLesbar(kLexDaten)) return "FILE ERROR";
-  const int l = LexBuchstabe(text);
-  if (l == 0) return "INDEX ERROR";
-  if (zustand.index[l] == 0 || text.size() > kLexFeld) return "NOT FOUND";
-
-  int32_t von, bis;
-  Gruppe(zustand.index, l, zustand.anzahl, &von, &bis);
-  if (von >= bis) return "NOT FOUND";
-  const int fd = ::open(kLexDaten, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return "FILE ERROR";
-  char puffer[kBuendel * kLexSatz];
-  std::string ergebnis = "NOT FOUND";
-  for (int32_t r = von; r < bis;) {
-    const int32_t stueck = std::min(bis - r, kBuendel);
-    const ssize_t n = ::pread(fd, puffer, static_cast<size_t>(stueck) * kLexSatz,
-                              static_cast<off_t>(r) * kLexSatz);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int fehler = errno;
-      ::close(fd);
-      dos::Laufzeitfehler(kLesefehler, std::string(kLexDaten) + ": " + Grund(fehler));
-    }
-    const int32_t saetze = static_cast<int32_t>(n / kLexSatz);
-    for (int32_t k = 0; k < saetze; ++k) {
-      const char* satz = puffer + static_cast<size_t>(k) * kLexSatz;
-      if (TextGleich(satz, text)) {
-        zustand.zuletzt = static_cast<int16_t>(r + k);
-        ergebnis = SatzPhoneme(satz);
-        ::close(fd);
-        return ergebnis;
-      }
-    }
-    if (saetze < stueck) break;  // the file ended early: the rest is absent
-    r += stueck;
+  int fehler = 0;
+  if (LiesIndex(&zustand.index, &fehler) && fehler != 0) {
+    dos::Laufzeitfehler(kLesefehler, std::string(kLexIndexDatei) + ": " + Grund(fehler));
   }
+  zustand.index[0] = 0;
+  // One opening of the data file serves to see that it is there, to count its
+  // records and to read the group.
+  const int fd = ::open(kLexDaten, O_RDONLY | O_CLOEXEC);
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (fd >= 0) ::close(fd);
+    zustand.anzahl = 0;
+    return "FILE ERROR";
+  }
+  zustand.anzahl = static_cast<int32_t>(st.st_size / kLexSatz);
+  std::string ergebnis = SucheInDatei(fd, st, text);
   ::close(fd);
   return ergebnis;
 }

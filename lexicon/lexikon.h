@@ -37,6 +37,18 @@ struct LexZustand {
   std::array<int32_t, 27> index{};
   int32_t anzahl = 0;   // records in LX.PDF at the last reading
   int16_t zuletzt = 0;  // record number of the last successful lookup
+
+  // A copy of LX.PDF that lookups scan instead of reading the group again.
+  // It is used only while the file is the same one (device, inode, size,
+  // modification and change time) and was made when the file had been
+  // unchanged for a while, so that a later change cannot carry the same
+  // times; a file changed moments ago is read again at every lookup.
+  struct Kopie {
+    bool gueltig = false;
+    uint64_t geraet = 0, knoten = 0;
+    int64_t groesse = 0, geaendert_ns = 0, status_ns = 0;
+    std::string daten;
+  } kopie;
 };
 LexZustand& Lex();
 // Start-up: an all-zero index, no records.

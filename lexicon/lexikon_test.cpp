@@ -1,9 +1,12 @@
 #include "lexicon/lexikon.h"
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -292,6 +295,31 @@ TEST_F(LexikonTest, VieleEintraegeInEinemSchritt) {
   EXPECT_EQ(LexEintragenAlle({{"Kuh", "ku:"}, {"Bus", "bus"}}),
             (std::vector<LexAusgang>{LexAusgang::Schreibfehler, LexAusgang::Schreibfehler}));
   EXPECT_EQ(Datei("LX.PDF"), pdf);
+}
+
+TEST_F(LexikonTest, AenderungAnOrtUndStelleWirdGesehen) {
+  // Another program may rewrite LX.PDF in place, keeping its size.
+  auto an_ort = [](const std::string& inhalt) {
+    std::FILE* f = std::fopen("LX.PDF", "r+b");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(inhalt.data(), 1, inhalt.size(), f);
+    std::fclose(f);
+  };
+  Eintragen("Auto", "auto:");
+  Eintragen("Haus", "hauz");
+  EXPECT_EQ(LexSuchen("Haus"), "hauz");
+  an_ort(Satz("Auto", "auto:") + Satz("Haus", "haus"));
+  EXPECT_EQ(LexSuchen("Haus"), "haus");
+
+  // A file at rest is scanned from a copy; a change is still seen at once.
+  std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+  EXPECT_EQ(LexSuchen("Haus"), "haus");
+  EXPECT_TRUE(Lex().kopie.gueltig);
+  an_ort(Satz("Auto", "auto:") + Satz("Haus", "hau"));
+  EXPECT_EQ(LexSuchen("Haus"), "hau");
+  Eintragen("Haus", "ha:us");
+  EXPECT_EQ(LexSuchen("Haus"), "ha:us");
+  EXPECT_EQ(LexSuchen("Auto"), "auto:");
 }
 
 }  // namespace

@@ -1,0 +1,129 @@
+// Speed of the word-to-phoneme steps: the letter-to-sound rules over a German
+// word list, number expansion, and a lexicon lookup in a full lexicon.
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include "lexicon/lexikon.h"
+#include "platform/cp437/cp437.h"
+#include "platform/dos/dos.h"
+#include "speech/lautregeln.h"
+#include "speech/zahlen.h"
+
+namespace {
+
+// The words as word synthesis hands them to the rules: code page 437, a..z raised.
+std::vector<std::string> Woerter() {
+  std::string roh;
+  if (!dos::LiesDatei(TALVOREX_WOERTER, &roh)) {
+    std::fprintf(stderr, "cannot read %s\n", TALVOREX_WOERTER);
+    std::exit(1);
+  }
+  std::vector<std::string> woerter;
+  std::istringstream ein(cp437::AusUtf8(roh));
+  for (std::string w; ein >> w;) {
+    for (char& c : w) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    }
+    woerter.push_back(w);
+  }
+  return woerter;
+}
+
+void BM_LautRegeln(benchmark::State& state) {
+  const std::vector<std::string> woerter = Woerter();
+  size_t k = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(speech::LautRegeln(woerter[k]));
+    if (++k == woerter.size()) k = 0;
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+BENCHMARK(BM_LautRegeln);
+
+void BM_ZahlZuPhonemen(benchmark::State& state) {
+  const std::vector<std::string> zahlen = {
+      "1",      "7",       "21",     "99",   "100", "1995",         "2026", "3.14", "10000",
+      "200001", "1000000", "123456", "7,80", "14.", "999999999999", "0.5",  "42",   "1000001000"};
+  size_t k = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(speech::ZahlZuPhonemen(zahlen[k]));
+    if (++k == zahlen.size()) k = 0;
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+BENCHMARK(BM_ZahlZuPhonemen);
+
+// A full lexicon of 32767 records in a directory of its own: the S group
+// holds 5000 records, the other 25 letters share the rest.
+class VollesLexikon : public benchmark::Fixture {
+ public:
+  void SetUp(const benchmark::State&) override {
+    // One lexicon for all the lookups of the run.
+    static std::filesystem::path ordner_;
+    if (!ordner_.empty()) return;
+    std::string muster = (std::filesystem::temp_directory_path() / "lexbench.XXXXXX").string();
+    if (!mkdtemp(muster.data())) std::exit(1);
+    ordner_ = muster;
+    std::filesystem::current_path(ordner_);
+
+    constexpr int kGesamt = lexikon::kLexHoechstens, kGross = 5000;
+    std::string daten, index(104, '\0');
+    int32_t bis = 0;
+    int rest = kGesamt - kGross;
+    for (int l = 1; l <= 26; ++l) {
+      const char buchstabe = static_cast<char>('A' + l - 1);
+      // the letters from this one on that share the rest (S has its own)
+      const int teilen = 27 - l - (l < 19 ? 1 : 0);
+      const int n = buchstabe == 'S' ? kGross : rest / teilen;
+      if (buchstabe != 'S') rest -= n;
+      for (int r = 0; r < n; ++r) {
+        std::string satz(62, '\0');
+        const std::string text = std::string(1, buchstabe) + "ort" + std::to_string(r);
+        satz[0] = static_cast<char>(text.size());
+        satz.replace(1, text.size(), text);
+        satz[31] = 4;
+        satz.replace(32, 4, "vort");
+        daten += satz;
+      }
+      bis += n;
+      for (int k = 0; k < 4; ++k) index[(l - 1) * 4 + k] = static_cast<char>(bis >> (8 * k) & 0xFF);
+    }
+    if (bis != kGesamt || !dos::SchreibeDateiAtomar("LX.PDF", daten) ||
+        !dos::SchreibeDateiAtomar("LX.IDX", index)) {
+      std::exit(1);
+    }
+    // A lexicon the user keeps is at rest while it is read: give the files
+    // the time after which lookups may scan a copy.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+  }
+};
+
+BENCHMARK_DEFINE_F(VollesLexikon, LetzterDerGrossenGruppe)(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(lexikon::LexSuchen("Sort4999"));
+  if (lexikon::LexSuchen("Sort4999") != "vort") state.SkipWithError("not found");
+}
+BENCHMARK_REGISTER_F(VollesLexikon, LetzterDerGrossenGruppe)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_DEFINE_F(VollesLexikon, FehltInDerGrossenGruppe)(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(lexikon::LexSuchen("Sonne"));
+  if (lexikon::LexSuchen("Sonne") != "NOT FOUND") state.SkipWithError("found");
+}
+BENCHMARK_REGISTER_F(VollesLexikon, FehltInDerGrossenGruppe)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_DEFINE_F(VollesLexikon, KleineGruppe)(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(lexikon::LexSuchen("Haus"));
+}
+BENCHMARK_REGISTER_F(VollesLexikon, KleineGruppe)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
