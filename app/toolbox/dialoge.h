@@ -1,0 +1,53 @@
+// The toolbox's dialogs. Each returns 1 when done, 0 when cancelled and 2
+// when it could not run (no room or memory for its window). Every dialog
+// works with the keyboard and the left mouse button; the frame's buttons
+// stand for Enter, Esc and F1, and F1 shows the dialog's help topic.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace toolbox {
+
+// Message box: lines separated by CR; kind 0 notice, 1 (or 2) error. Waits
+// for Enter (or Esc, or a click on its button). Without a window it sounds
+// the warning tone and returns 2.
+int DlgMeldung(std::string_view text, int art);
+
+// Yes/no question (J/Enter yes, N/Esc no): 1 yes, 0 no, 2 no window.
+int DlgJaNein(std::string_view text);
+
+// Load dialog: the mask (for example "*.TXT", may name a directory) comes in,
+// the full path of the chosen file goes out. A list of the matching files and
+// of the directories to move into, and a name line; a name typed there that
+// matches no file gives a message and the dialog stays.
+int DlgDateiLaden(std::string& maske);
+
+// True for a name the save dialog takes: not empty, no "*" or "?", no
+// control characters or < > | ", not a directory, and its directory exists.
+bool DateinameGueltig(std::string_view name);
+
+// Save-as dialog: the name comes in and goes out (at most maxlaenge
+// characters). A bad name gives "Der eingegebene Dateiname ist ungültig!";
+// an existing file is overwritten only after a yes/no question.
+int DlgSpeichernUnter(std::string& name, int maxlaenge);
+
+// Palette dialog (0 to 4, with a preview): the chosen number goes out in
+// palette; on a monochrome adapter only palette 4 is offered. The caller
+// makes it the menus' palette (MnuOptionen).
+int DlgFarbpalette(int& palette);
+
+// Mouse speed, 5 to 95 in steps of 5, kept in the settings record.
+int DlgMaussteuerung();
+
+// Warning tone: frequency, duration, on/off, with a test tone; kept in the
+// settings record.
+int DlgWarnton();
+
+// Runs the command interpreter named by COMSPEC, else SHELL, else /bin/sh,
+// on a screen cleared to the attribute, out of full-screen mode; the screen
+// is given back afterwards. 2 when the interpreter could not be started.
+int DlgDosShell(uint8_t attribut);
+
+}  // namespace toolbox

@@ -1,0 +1,147 @@
+#include "app/toolbox/eingabezeile.h"
+
+#include <algorithm>
+
+#include "app/toolbox/bild.h"
+#include "app/toolbox/intern.h"
+#include "app/toolbox/toolbox.h"
+#include "platform/screen/bildschirm.h"
+#include "sound/wort.h"
+
+namespace toolbox {
+namespace {
+
+void Sichtbar(Eingabezeile& f) {
+  f.cursor = std::clamp(f.cursor, 0, static_cast<int>(f.text.size()));
+  if (f.cursor < f.anfang) f.anfang = f.cursor;
+  if (f.cursor >= f.anfang + f.breite) f.anfang = f.cursor - f.breite + 1;
+  f.anfang = std::max(0, f.anfang);
+}
+
+void Kopieren(const Eingabezeile& f) { Toolbox().feld_ergebnis = f.text; }
+
+void Tippen(Eingabezeile& f, char c) {
+  const auto pos = static_cast<size_t>(f.cursor);
+  if (f.einfuegen || pos >= f.text.size()) {
+    if (static_cast<int>(f.text.size()) >= f.maxlaenge) {
+      Warnton();
+      return;
+    }
+    f.text.insert(pos, 1, c);
+  } else {
+    f.text[pos] = c;
+  }
+  ++f.cursor;
+}
+
+}  // namespace
+
+std::string& FeldErgebnis() { return Toolbox().feld_ergebnis; }
+
+void FeldEinrichten(Eingabezeile& f, int spalte, int zeile, int breite, int maxlaenge,
+                    std::string_view text, uint8_t attribut) {
+  f.spalte = spalte;
+  f.zeile = zeile;
+  f.breite = std::max(1, breite);
+  f.maxlaenge = std::clamp(maxlaenge, 0, 255);
+  f.attribut = attribut;
+  f.einfuegen = true;
+  f.text = std::string(text.substr(0, static_cast<size_t>(f.maxlaenge)));
+  f.cursor = 0;
+  f.anfang = 0;
+  FeldZeigen(f);
+}
+
+void FeldZeigen(const Eingabezeile& f) {
+  for (int i = 0; i < f.breite; ++i) {
+    const size_t pos = static_cast<size_t>(f.anfang + i);
+    const uint8_t c = pos < f.text.size() ? static_cast<uint8_t>(f.text[pos]) : ' ';
+    bild::SetzeZelle(f.spalte + i, f.zeile, c, f.attribut);
+  }
+  bild::GeheZu(f.spalte + f.cursor - f.anfang, f.zeile);
+  if (Toolbox().cursor_an) {
+    bild::SetzeCursorForm(f.einfuegen ? bild::CursorForm::Unterstrich : bild::CursorForm::Block);
+  }
+}
+
+FeldAktion DlgEingabezeile(Eingabezeile& f, const Ereignis& e) {
+  FeldAktion aktion = FeldAktion::Keine;
+  if (e.art == evt::LinksGedrueckt) {
+    if (e.zeile == f.zeile && e.spalte >= f.spalte && e.spalte < f.spalte + f.breite) {
+      f.cursor = std::min(f.anfang + e.spalte - f.spalte, static_cast<int>(f.text.size()));
+      aktion = FeldAktion::Bearbeitet;
+    }
+  } else if (e.art == evt::Taste) {
+    const auto laenge = static_cast<int>(f.text.size());
+    aktion = FeldAktion::Bearbeitet;
+    switch (e.taste) {
+      case taste::Enter:
+      case taste::F4:
+        Kopieren(f);
+        sound::SprichPhoneme(FeldErgebnis());
+        aktion = e.taste == taste::Enter ? FeldAktion::Enter : FeldAktion::F4;
+        break;
+      case taste::Tab:
+        Kopieren(f);
+        aktion = FeldAktion::Tab;
+        break;
+      case taste::UmschaltTab:
+        Kopieren(f);
+        aktion = FeldAktion::UmschaltTab;
+        break;
+      case taste::Esc:
+        Kopieren(f);
+        aktion = FeldAktion::Esc;
+        break;
+      case taste::Links:
+        if (f.cursor > 0) --f.cursor;
+        break;
+      case taste::Rechts:
+        if (f.cursor < laenge) ++f.cursor;
+        break;
+      case taste::Pos1:
+        f.cursor = 0;
+        break;
+      case taste::Ende:
+        f.cursor = laenge;
+        break;
+      case taste::Rueck:
+        if (f.cursor > 0) {
+          f.text.erase(static_cast<size_t>(f.cursor - 1), 1);
+          --f.cursor;
+        }
+        break;
+      case taste::Entf:
+        if (f.cursor < laenge) f.text.erase(static_cast<size_t>(f.cursor), 1);
+        break;
+      case taste::Einfg:
+        f.einfuegen = !f.einfuegen;
+        break;
+      default:
+        if (e.taste >= taste::Leer && e.taste < taste::Erw && e.taste != 127) {
+          Tippen(f, static_cast<char>(e.taste));
+        } else {
+          aktion = FeldAktion::Keine;
+        }
+    }
+  }
+  if (aktion != FeldAktion::Keine) {
+    Sichtbar(f);
+    FeldZeigen(f);
+  }
+  return aktion;
+}
+
+int DlgEingabe(Eingabezeile& f) {
+  FeldZeigen(f);
+  for (;;) {
+    intern::ZeigerZeigen();
+    Ereignis e;
+    intern::WarteEreignis(e);
+    const FeldAktion a = DlgEingabezeile(f, e);
+    if (a == FeldAktion::Enter) return 1;
+    if (a == FeldAktion::Esc) return 0;
+  }
+}
+
+}  // namespace toolbox

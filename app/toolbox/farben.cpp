@@ -1,0 +1,39 @@
+#include "app/toolbox/farben.h"
+
+#include "app/toolbox/menue.h"
+#include "app/toolbox/toolbox.h"
+
+namespace toolbox {
+namespace {
+
+// name, bar, hot, highlighted, hot highlighted, disabled, shadow, status,
+// dialog, dialog frame, field, button, selection, error, error frame
+constexpr Palette kPaletten_[kPaletten] = {
+    {"Standard", 0x70, 0x74, 0x20, 0x2F, 0x78, 0x08, 0x30, 0x70, 0x7F, 0x1F, 0x71, 0x30, 0x4F,
+     0x4E},
+    {"Blau", 0x1F, 0x1E, 0x71, 0x74, 0x17, 0x08, 0x71, 0x1F, 0x1E, 0x70, 0x1E, 0x70, 0x4F, 0x4E},
+    {"T\x81rkis", 0x30, 0x34, 0x1F, 0x1E, 0x38, 0x08, 0x70, 0x30, 0x3F, 0x1F, 0x31, 0x1F, 0x4F,
+     0x4E},
+    {"Schwarz", 0x07, 0x0E, 0x70, 0x74, 0x08, 0x08, 0x70, 0x07, 0x0F, 0x70, 0x0E, 0x70, 0x4F, 0x4E},
+    {"Monochrom", 0x70, 0x7F, 0x07, 0x0F, 0x70, 0x07, 0x70, 0x07, 0x0F, 0x70, 0x0F, 0x70, 0x70,
+     0x7F},
+};
+
+}  // namespace
+
+const Palette& PaletteNr(int nummer) {
+  return kPaletten_[(nummer >= 0 && nummer < kPaletten) ? nummer : 0];
+}
+
+int AktuellePaletteNr() { return Toolbox().kfg.palette; }
+
+const Palette& AktuellePalette() { return PaletteNr(AktuellePaletteNr()); }
+
+void SetzePalette(int nummer) {
+  if (bild::Bild().monochrom) nummer = kMonoPalette;
+  if (nummer < 0 || nummer >= kPaletten) return;
+  Toolbox().kfg.palette = static_cast<uint16_t>(nummer);
+  MnuNeuZeichnen();
+}
+
+}  // namespace toolbox

@@ -1,0 +1,89 @@
+// The toolbox's module state and its start-up. Everything the menus,
+// windows, dialogs, input lines and the settings record keep between calls
+// lives in one ToolboxZustand; ToolboxEinrichten resets it (start-up, tests).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/screen/bildschirm.h"
+
+namespace toolbox {
+
+// The settings record's values (see konfiguration.h for the file).
+struct Einstellungen {
+  uint16_t maustempo = 50;  // 5 to 95 in steps of 5
+  uint16_t palette = 0;     // 0 to 4; always 4 on a monochrome adapter
+  uint16_t ton_hz = 1000;   // warning tone
+  uint16_t ton_ms = 200;
+  bool ton_an = true;
+  bool operator==(const Einstellungen&) const = default;
+};
+
+// One window: where it is, its colours, and while it is shown the cells it
+// covers (darunter) in row order.
+struct Fenster {
+  bool belegt = false;
+  int spalte = 1, zeile = 1, breite = 0, hoehe = 0;
+  uint8_t rahmen_attribut = 0x70, innen_attribut = 0x70;
+  bool sichtbar = false;
+  int knoepfe = 0;  // the labels DlgRahmen wrote
+  std::vector<bild::Zelle> darunter;
+};
+
+// One menu entry as MnuEinrichten took it from its record.
+struct MnuPunkt {
+  int16_t code = 0;
+  std::string titel;  // with the "#" before the hot letter
+  std::string hilfe;
+  bool marker = false;
+  bool gesperrt = false;
+};
+
+struct Mnu {
+  MnuPunkt kopf;  // the menu's own title and help line
+  std::vector<MnuPunkt> punkte;
+};
+
+struct MnuLeiste {
+  std::vector<Mnu> menues;  // in ascending order of the title codes
+  bool schatten = false;
+  bool doppelrahmen = false;
+  bool f1_hilfemenue = false;    // F1 outside the menus opens menu 32000
+  bool f1_kontexthilfe = false;  // F1 inside a menu asks for its help topic
+};
+
+struct ToolboxZustand {
+  Einstellungen kfg;
+  std::string kfg_pfad;  // empty: the default place
+
+  std::array<MnuLeiste, 10> leisten;
+  int aktive_leiste = -1;
+  std::vector<bild::Zelle> unter_leiste;  // row 1 before MnuAktivieren
+
+  std::vector<Fenster> fenster;  // handle = index + 1
+  std::vector<int> stapel;       // shown windows, bottom first
+  int aktives_fenster = 0;
+
+  bool cursor_an = true;
+  bild::CursorForm cursor_form = bild::CursorForm::Unterstrich;
+
+  bool maus_an = false;
+  bool zeiger_gezeichnet = false;
+  int zeiger_spalte = 1, zeiger_zeile = 1;
+  bild::Zelle unter_zeiger;
+
+  std::string feld_ergebnis;
+  bool im_fehlerbericht = false;
+};
+
+ToolboxZustand& Toolbox();
+
+// Start-up of the toolbox: its globals, screen colours (palette 4 on a
+// monochrome adapter, else 0), mouse, windows, menus, and the run-time error
+// report (installed with dos::SetzeFehlerbericht).
+void ToolboxEinrichten();
+
+}  // namespace toolbox
