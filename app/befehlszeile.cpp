@@ -15,6 +15,7 @@
 #include "platform/spur/spur.h"
 #include "sound/ausgabe.h"
 #include "sound/wort.h"
+#include "speech/zeile.h"
 
 namespace app {
 namespace {
@@ -51,6 +52,15 @@ std::string Text(std::string_view argument) {
   std::string t = cp437::AusUtf8(argument);
   if (t.size() > kTextGrenze) t.resize(kTextGrenze);
   return t;
+}
+
+// Standard input whole, for --read -.
+std::string StandardEingabe() {
+  std::string roh;
+  char puffer[65536];
+  size_t n;
+  while ((n = std::fread(puffer, 1, sizeof puffer, stdin)) > 0) roh.append(puffer, n);
+  return roh;
 }
 
 // Sets the machine up as start-up does, applies the settings files and the
@@ -194,6 +204,44 @@ int Befehlszeile(int argc, char** argv) {
                       ->type_name("PHONEME"),
                   true, [&] {
                     sound::SprichPhoneme(Text(say_phonemes));
+                    return 0;
+                  }});
+  std::string say;
+  modi.push_back(
+      {app.add_option("--say", say, "speak TEXT as one line and exit")->type_name("TEXT"), true,
+       [&] {
+         speech::SprichZeile(Text(say));
+         return 0;
+       }});
+  std::string read;
+  modi.push_back(
+      {app.add_option("--read", read,
+                      "read a text file aloud line by line and exit (\"-\" = standard input)")
+           ->type_name("DATEI")
+           ->check(CLI::Validator(
+               [](std::string& name) {
+                 return name == "-" || speech::DateiExistiert(name) ? std::string()
+                                                                    : "cannot read file " + name;
+               },
+               "")),
+       true, [&] {
+         if (read == "-") {
+           speech::SprichText(StandardEingabe());
+         } else {
+           speech::SprichDatei(read);
+         }
+         return 0;
+       }});
+  std::vector<std::string> woerter;
+  modi.push_back({app.add_option("--phonemes", woerter,
+                                 "print, for each word, the phoneme string that word synthesis "
+                                 "would speak (lexicon or rules), one line each, in double quotes")
+                      ->type_name("WORT..."),
+                  false, [&] {
+                    for (const std::string& w : woerter) {
+                      const sound::WortWahl wahl = sound::WaehleWortPhoneme(Text(w));
+                      std::printf("%s\n", spur::Zitat(wahl.leer ? "" : wahl.phoneme).c_str());
+                    }
                     return 0;
                   }});
 
