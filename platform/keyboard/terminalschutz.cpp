@@ -39,7 +39,14 @@ void Zuruecksetzen() {
     if (n <= 0) break;
     geschrieben += static_cast<size_t>(n);
   }
+  // From the background, changing the modes would stop the program (SIGTTOU)
+  // unless that signal is blocked.
+  sigset_t ttou, vorher;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &ttou, &vorher);
   tcsetattr(schutz.fd, TCSANOW, &schutz.modi);
+  sigprocmask(SIG_SETMASK, &vorher, nullptr);
 }
 
 void BeimSignal(int signal, siginfo_t* info, void* /*kontext*/) {
@@ -92,7 +99,7 @@ void TerminalSchuetzen(int fd, const termios& modi, int fd_aus, std::string_view
   schutz.fd_aus = fd_aus;
   schutz.modi = modi;
   schutz.laenge = std::min(rueckweg.size(), sizeof schutz.rueckweg);
-  std::memcpy(schutz.rueckweg, rueckweg.data(), schutz.laenge);
+  if (schutz.laenge > 0) std::memcpy(schutz.rueckweg, rueckweg.data(), schutz.laenge);
   schutz.beim_ende = beim_ende;
   HandlerSetzen();
   if (!schutz.atexit_gesetzt) {

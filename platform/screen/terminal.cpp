@@ -3,25 +3,21 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include <fcntl.h>
 #include <langinfo.h>
 #include <ncurses.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include "platform/keyboard/tastendecoder.h"
+#include "platform/keyboard/tastenleser.h"
 #include "platform/keyboard/terminalschutz.h"
 #include "platform/screen/bildschirm.h"
 #include "platform/screen/terminalfarben.h"
@@ -33,16 +29,9 @@ namespace {
 // terminals that stop short of it), reported in SGR form (1006).
 constexpr std::string_view kMausAn = "\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h";
 constexpr std::string_view kMausAus = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
-// A lone ESC is the Esc key when nothing follows within this time.
-constexpr int kEscWarteMs = 25;
 
 volatile sig_atomic_t groesse_geaendert = 0;
 void BeiGroessenAenderung(int) { groesse_geaendert = 1; }
-
-int64_t JetztMs() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 void SchreibeRoh(std::string_view bytes) {
   fflush(stdout);
@@ -78,7 +67,6 @@ class Terminal : public Frontend {
   void ZeigeHinweis(int zeilen, int spalten);
   void ZeigeCursor();
   short Farbpaar(int vorne, int hinten);
-  bool Lesen(int warte_ms);
   std::string Rueckweg() const;
 
   bool offen_ = false;
@@ -97,8 +85,7 @@ class Terminal : public Frontend {
   bool form_bekannt_ = false;
   CursorForm form_gezeigt_ = CursorForm::Unterstrich;
   int glocken_ = 0;
-  tasten::TastenDecoder decoder_;
-  int64_t letztes_byte_ms_ = 0;
+  tasten::TastenLeser leser_;
 };
 
 Terminal terminal;
@@ -149,7 +136,8 @@ bool Terminal::Oeffnen() {
   alles_neu_ = true;
   form_bekannt_ = false;
   glocken_ = Bild().glocken;
-  decoder_ = {};
+  leser_ = {};
+  leser_.fd = STDIN_FILENO;
   // On a signal: mouse off, cursor shape and visibility, normal screen.
   tasten::TerminalSchuetzen(
       STDIN_FILENO, modi_vorher_, STDOUT_FILENO,
@@ -301,45 +289,13 @@ void Terminal::Zeichnen() {
   for (; glocken_ < glocken; ++glocken_) beep();
 }
 
-bool Terminal::Lesen(int warte_ms) {
-  const int64_t ende = JetztMs() + std::max(warte_ms, 0);
-  std::vector<tasten::Eingabe> eingaben;
-  char puffer[4096];
-  for (;;) {
-    int64_t jetzt = JetztMs();
-    int64_t frist = ende - jetzt;
-    if (tasten::DecoderWartet(decoder_))
-      frist = std::min<int64_t>(frist, letztes_byte_ms_ + kEscWarteMs - jetzt);
-    pollfd p{STDIN_FILENO, POLLIN, 0};
-    const int r = poll(&p, 1, static_cast<int>(std::max<int64_t>(frist, 0)));
-    if (r < 0) {
-      if (errno != EINTR) return false;
-      if (groesse_geaendert) Zeichnen();
-    } else if (r > 0) {
-      const ssize_t n = read(STDIN_FILENO, puffer, sizeof puffer);
-      if (n == 0) return false;  // the terminal is gone
-      if (n < 0 && errno != EINTR && errno != EAGAIN) return false;
-      if (n > 0) {
-        tasten::Dekodiere(decoder_, std::string_view(puffer, static_cast<size_t>(n)), &eingaben);
-        letztes_byte_ms_ = JetztMs();
-      }
-    }
-    jetzt = JetztMs();
-    if (tasten::DecoderWartet(decoder_) && jetzt - letztes_byte_ms_ >= kEscWarteMs)
-      tasten::DekodiereZeitablauf(decoder_, &eingaben);
-    if (!eingaben.empty()) {
-      tasten::EingabenEinspeisen(eingaben);
-      return true;
-    }
-    if (jetzt >= ende) return true;
-  }
-}
-
 bool Terminal::Pumpe(int warte_ms) {
   if (!offen_) return false;
   if (verlassen_) return true;
   Zeichnen();
-  return Lesen(warte_ms);
+  return tasten::LiesTerminal(leser_, warte_ms, [] {
+    if (groesse_geaendert) terminal.Zeichnen();
+  });
 }
 
 }  // namespace

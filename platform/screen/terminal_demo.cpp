@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include <sys/mman.h>
+
 #include "platform/keyboard/tastatur.h"
 #include "platform/screen/bildschirm.h"
 #include "platform/screen/terminal.h"
@@ -57,8 +59,10 @@ int main(int argc, char** argv) {
         bild::Glocke();
         ZeigeEingabe("bell");
       } else if (code == 'k' && absturz) {
-        volatile int* nichts = nullptr;
-        *nichts = 1;
+        // A page that may not be touched: a real fault, which the
+        // sanitizers leave to the signal handlers.
+        void* seite = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        *static_cast<volatile int*>(seite) = 1;
       } else {
         std::string text = std::to_string(code);
         if (code >= 32) text += "=" + std::string(1, static_cast<char>(code));

@@ -15,7 +15,7 @@ for fall in TERM:143 HUP:129 INT:130 SEGV:absturz FEHLER:absturz; do
 echo \"ENDE rc=\$?\"; stty -a; sleep 60"
   e2e_warte "$name" "TERMINAL-DEMO BEREIT"
   if [ "$sig" = FEHLER ]; then
-    e2e_tasten "$name" k  # the demo writes through a null pointer
+    e2e_tasten "$name" k  # the demo touches a forbidden page
   else
     kill -s "$sig" "$(cat "$E2E_TMP/pid.$name")"
   fi
