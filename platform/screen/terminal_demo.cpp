@@ -1,7 +1,9 @@
 // A small program for the end-to-end test of the terminal front end: it
 // draws coloured cells with code page 437 glyphs, echoes every key code and
-// mouse event it reads as text on row 12, and ends on 'q'.
+// mouse event it reads as text on row 12, and ends on 'q'. 's' leaves the
+// full-screen mode for a child program and comes back.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include <sys/mman.h>
@@ -55,6 +57,11 @@ int main(int argc, char** argv) {
       } else if (code == 'q') {
         bild::TerminalSchliessen();
         return 0;
+      } else if (code == 's') {  // as the shell dialog does
+        fe->Verlassen();
+        std::system("echo IM-KIND; sleep 1");
+        fe->Zurueckkehren();
+        ZeigeEingabe("zurueck");
       } else if (code == 'g') {
         bild::Glocke();
         ZeigeEingabe("bell");

@@ -20,6 +20,8 @@ echo "$farbig" | sed -n 5p |
   e2e_fehler t "Zeile 5 nicht in den 16 Farben"
 [ "$(e2e_zustand t '#{mouse_all_flag}#{mouse_sgr_flag}')" = 11 ] ||
   e2e_fehler t "Mausmeldungen nicht an"
+[ "$(e2e_zustand t '#{cursor_flag} #{cursor_x},#{cursor_y}')" = "1 0,11" ] ||
+  e2e_fehler t "Cursor nicht sichtbar bei Spalte 1, Zeile 12"
 
 # Escape last: alone, it must arrive as 27 without waiting for more.
 e2e_tasten t F1 M-x ä F10 M-F1 C-Left C-End BTab Enter BSpace Escape
@@ -32,7 +34,22 @@ e2e_tmux resize-window -t t -x 80 -y 25
 e2e_warte t "TERMINAL-DEMO BEREIT" 5
 e2e_warte t "0,59 0,45 132=ä" 5
 
+# Out to a child program and back, as the shell dialog does.
+e2e_tasten t s
+e2e_warte t "IM-KIND" 5
+[ "$(e2e_zustand t '#{alternate_on}#{mouse_any_flag}')" = 00 ] ||
+  e2e_fehler t "für das Kindprogramm nicht aus dem Vollbild"
+e2e_warte t "zurueck" 5
+e2e_warte t "TERMINAL-DEMO BEREIT" 5
+[ "$(e2e_zustand t '#{alternate_on}#{mouse_all_flag}')" = 11 ] ||
+  e2e_fehler t "nach dem Kindprogramm nicht zurück im Vollbild"
+
 e2e_tasten t q
 e2e_warte t "ENDE rc=0" 5
 e2e_wiederhergestellt t
+
+# The monochrome setting: the program learns of it, 0x70 is reverse video.
+e2e_start m "TALVOREX_MONO=1 \"$demo\"; sleep 60"
+e2e_warte m "TERMINAL-DEMO BEREIT"
+e2e_bildschirm m -e | sed -n 25p | grep -qF $'\e[7mMONO' || e2e_fehler m "MONO nicht invers"
 echo "ok"
