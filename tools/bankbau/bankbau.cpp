@@ -398,9 +398,14 @@ std::span<const uint8_t> Stueck(const std::vector<uint8_t>& bank, const BankBere
 
 void Bericht(const std::vector<uint8_t>& bank) {
   for (const BankBereich& b : BankBereiche()) {
-    const std::vector<double> x = AlsSignal(Stueck(bank, b));
+    const std::span<const uint8_t> bytes = Stueck(bank, b);
+    const std::vector<double> x = AlsSignal(bytes);
     std::string zeile(b.name);
-    zeile.resize(zeile.size() + (4 > b.name.size() ? 4 - b.name.size() : 0), ' ');
+    // Padded by characters, not bytes, so the umlauts line up.
+    const auto zeichen = std::count_if(b.name.begin(), b.name.end(), [](char c) {
+      return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    });
+    zeile.append(zeichen < 4 ? static_cast<size_t>(4 - zeichen) : 0, ' ');
     char puffer[160];
     std::snprintf(puffer, sizeof puffer, " %5u..%-5u  RMS %5.2f  peak %4.1f", b.anfang, b.ende,
                   Effektivwert(x), Spitze(x));
@@ -409,10 +414,23 @@ void Bericht(const std::vector<uint8_t>& bank) {
       const Formanten f = LpcFormanten(x, kBankRate);
       std::snprintf(puffer, sizeof puffer, "  F1 %4.0f Hz  F2 %4.0f Hz", f.f1, f.f2);
       zeile += puffer;
+    } else if (b.art == Lautart::kZwielaut) {
+      const size_t fuenftel = x.size() / 5;
+      const std::span<const double> s(x);
+      const Formanten vorn = LpcFormanten(s.subspan(fuenftel / 2, fuenftel * 2), kBankRate);
+      const Formanten hinten =
+          LpcFormanten(s.subspan(x.size() - fuenftel * 5 / 2, fuenftel * 2), kBankRate);
+      std::snprintf(puffer, sizeof puffer, "  F1 %4.0f -> %4.0f Hz  F2 %4.0f -> %4.0f Hz", vorn.f1,
+                    hinten.f1, vorn.f2, hinten.f2);
+      zeile += puffer;
     } else if (b.art == Lautart::kReibelaut) {
       std::snprintf(puffer, sizeof puffer, "  centroid %4.0f Hz", Schwerpunkt(x, kBankRate));
       zeile += puffer;
     }
+    const bool zu_hoch = std::any_of(bytes.begin(), bytes.end(), [](uint8_t v) { return v > 63; });
+    if (bytes.front() != kRuhepegel || bytes.back() != kRuhepegel)
+      zeile += "  NOT AT REST AT ITS ENDS";
+    if (zu_hoch) zeile += "  VALUES ABOVE 63";
     std::puts(zeile.c_str());
   }
 }
