@@ -159,11 +159,12 @@ constexpr double kVoll = 8.0;
 // of "a:", "e" and "ä" are the last parts of "e:" and "ä:", "o" the last part of "o:".
 // "o!" (9200..10400) reaches 400 samples into "o:" (10000..11600): the short o fills
 // 9200..10000 and the long o begins at 10000, so "o:" and "o" hold nothing but the long
-// vowel and "o!" ends in a third of a period-matched long o, a glide its following
-// consonant hides. The boundaries of shorter stretches inside a recording are dips to the
-// rest level a few samples wide, set on the quiet end of a pitch period (see Daempfe).
-// The second s recording ("z") is voiceless like the first: the rules write it for
-// final s as well, where a voiced s would be wrong. "E" is the schwa.
+// vowel, and "o!" ends in 400 samples of the long o (the same pitch, joined on a quiet
+// point of the period), a glide towards a closer o that the consonant after it hides. The
+// boundaries of shorter stretches inside a recording are dips to the rest level a few samples wide,
+// set on the quiet end of a pitch period (see Daempfe). The second s recording ("z") is voiceless
+// like the first: the rules write it for final s as well, where a voiced s would be wrong. "E" is
+// the schwa.
 constexpr Aufnahme kAufnahmen[] = {
     {"[[A:]]", "A:", kHalten, 0, 1800, 0.2, kVoll},
     {"[[e:]]", "e:", kHalten, 2000, 3650, 0.2, kVoll},
