@@ -234,13 +234,16 @@ TEST_F(HilfeTest, GleicherSchluesselUndCrcDerFruehereGewinnt) {
   // Two names of one length and first character whose CRCs agree.
   std::map<uint16_t, std::string> gesehen;
   std::string erster, zweiter;
+  // Two bytes cannot collide (the CRC maps 16 bits one to one), three can.
   for (char a = 'A'; a <= 'Z' && zweiter.empty(); ++a) {
     for (char b = 'A'; b <= 'Z' && zweiter.empty(); ++b) {
-      const std::string name = std::string("X") + a + b;
-      auto [it, neu] = gesehen.emplace(HlpCrc16(name), name);
-      if (!neu) {
-        erster = it->second;
-        zweiter = name;
+      for (char c = 'A'; c <= 'Z' && zweiter.empty(); ++c) {
+        const std::string name = std::string("X") + a + b + c;
+        auto [it, neu] = gesehen.emplace(HlpCrc16(name), name);
+        if (!neu) {
+          erster = it->second;
+          zweiter = name;
+        }
       }
     }
   }
@@ -269,7 +272,8 @@ TEST_F(HilfeTest, StoppzaehlerZaehltJedeZeileIhreBytes) {
   };
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.zaehler);
-    Schreibe("TEST.HLP", RohDatei(KleinerBaum(), 4, DreiZeilen() + "\0\0", f.zaehler));
+    Schreibe("TEST.HLP",
+             RohDatei(KleinerBaum(), 4, DreiZeilen() + std::string(2, '\0'), f.zaehler));
     HlpText text;
     ASSERT_EQ(Lies("T", &text), f.status);
     if (f.status == HlpStatus::Ok) {
@@ -765,10 +769,10 @@ TEST_F(HilfeindexTest, MausKlickDoppelklickUndKnoepfe) {
       .Klick(45, 19)  // "F1=Hilfe"
       .Dann([] { EXPECT_EQ(Hilfetext(), "Hilfe zum In"); })
       .Taste(27)
-      .Klick(26, 19)   // between buttons: nothing
-      .Klick(40, 9)    // arrow row, no arrow: nothing
-      .Klick(5, 5)     // outside: tone
-      .Klick(30, 19);  // "Esc=Abbruch"
+      .Klick(26, 19)  // between buttons: nothing
+      .Klick(40, 9)   // arrow row, no arrow: nothing
+      .Klick(5, 5)    // outside: tone
+      .Maus(tasten::MausArt::Gedrueckt, tasten::MausTaste::Links, 30, 19);  // "Esc=Abbruch"
   HlpIndex();
   EXPECT_TRUE(k.Fertig());
   EXPECT_EQ(tasten::LeerGelesen(), 0);
@@ -848,7 +852,7 @@ TEST_F(HilfeindexTest, MeldungenZurIndexdatei) {
        hilfebau::IdxSchreiben({{"T1", "eins"}}) + "\r\n",
        {"Fehler beim Konvertieren\rdes Hilfe-Index.", 1}},
       {"ohne CR",
-       std::string("\x01\x00T1\r\neins", 11),
+       std::string("\x01\x00T1\r\neins", 10),
        {"Fehler beim Konvertieren des Hilfe-Index.", 1}},
       {"zu kurz", "\x01", {"Datei TEST.IDX\rkonnte nicht gelesen werden.", 1}},
   };
