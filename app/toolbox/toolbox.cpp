@@ -1,7 +1,10 @@
 #include "app/toolbox/toolbox.h"
 
+#include "app/toolbox/bild.h"
+#include "app/toolbox/dialoge.h"
 #include "app/toolbox/farben.h"
 #include "app/toolbox/laufzeitfehler.h"
+#include "help/hilfe.h"
 
 namespace toolbox {
 namespace {
@@ -16,6 +19,9 @@ void ToolboxEinrichten() {
   zustand.cursor_an = bild::Bild().form != bild::CursorForm::Aus;
   if (zustand.cursor_an) zustand.cursor_form = bild::Bild().form;
   LaufzeitberichtEinrichten();
+  // The help module reports through the toolbox's message box and tone.
+  hilfe::SetzeMeldung([](std::string_view text, int art) { DlgMeldung(text, art); });
+  hilfe::SetzeWarnton([] { Warnton(); });
 }
 
 }  // namespace toolbox
