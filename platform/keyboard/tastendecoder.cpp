@@ -186,11 +186,12 @@ class Leser {
       } else if (c == ';' || c == ':') {
         ++anzahl;
         ziffer_gesehen = false;
-      } else if (c >= 0x20 && c <= 0x3F) {
+      } else if (c >= 0x20 && c <= 0x3F && !(c == '$' && csi && marke == 0)) {
         // other parameter and intermediate bytes: nothing we know uses them
-      } else if (c >= 0x40 && c <= 0x7E) {
+      } else if (c >= 0x20 && c <= 0x7E) {
+        // A final byte, or '$', which ends rxvt's Shift+editing keys.
         if (ziffer_gesehen || anzahl > 0) ++anzahl;
-        Ende(static_cast<char>(c), marke, zahl, anzahl, alt);
+        Ende(static_cast<char>(c), csi, marke, zahl, anzahl, alt);
         return i + 1;
       } else {
         // A byte that cannot be in a sequence: the sequence is dropped and
@@ -200,78 +201,117 @@ class Leser {
     }
   }
 
-  void Ende(char f, char marke, const std::array<int, 4>& zahl, size_t anzahl, uint8_t alt) {
-    if (marke == '<') {
-      if ((f == 'M' || f == 'm') && anzahl >= 3) SgrMaus(zahl[0], zahl[1], zahl[2], f == 'M');
-      return;
-    }
-    if (marke != 0) return;  // replies to queries, not keys
-    const uint8_t u = static_cast<uint8_t>(Umschalt(anzahl >= 2 ? zahl[1] : 1) | alt);
-    // With one parameter, SS3 forms like ESC O 5 P carry the modifier in it.
-    const uint8_t u1 = static_cast<uint8_t>(Umschalt(anzahl == 1 ? zahl[0] : 1) | alt);
-    const uint8_t um = anzahl >= 2 ? u : (f == '~' ? alt : u1);
-    switch (f) {
-      case 'A':
-        return Taste(kHoch, um);
-      case 'B':
-        return Taste(kRunter, um);
-      case 'C':
-        return Taste(kRechts, um);
-      case 'D':
-        return Taste(kLinks, um);
-      case 'H':
-        return Taste(kPos1, um);
-      case 'F':
-        return Taste(kEnde, um);
-      case 'P':
-        return Taste(Funktionstaste(1), um);
-      case 'Q':
-        return Taste(Funktionstaste(2), um);
-      case 'R':
-        return Taste(Funktionstaste(3), um);
-      case 'S':
-        return Taste(Funktionstaste(4), um);
-      case 'Z':
-        return Erweitert(tasten::scan::UmschaltTab, umschalt::LinksUmschalt | alt);
-      case '~':
-        break;
-      default:
-        return;  // focus reports, keypad 5 and the like
-    }
-    if (anzahl == 0) return;
-    switch (zahl[0]) {
+  // The key a VT220-style "ESC [ n ~" names, or nullptr.
+  static const Sondertaste* TildeTaste(int n, uint8_t* u) {
+    static constexpr Sondertaste kF[] = {Funktionstaste(1), Funktionstaste(2), Funktionstaste(3),
+                                         Funktionstaste(4), Funktionstaste(5), Funktionstaste(6),
+                                         Funktionstaste(7), Funktionstaste(8), Funktionstaste(9),
+                                         Funktionstaste(10)};
+    switch (n) {
       case 1:
       case 7:
-        return Taste(kPos1, um);
+        return &kPos1;
       case 2:
-        return Taste(kEinfg, um);
+        return &kEinfg;
       case 3:
-        return Taste(kEntf, um);
+        return &kEntf;
       case 4:
       case 8:
-        return Taste(kEnde, um);
+        return &kEnde;
       case 5:
-        return Taste(kBildHoch, um);
+        return &kBildHoch;
       case 6:
-        return Taste(kBildRunter, um);
+        return &kBildRunter;
       case 11:
       case 12:
       case 13:
       case 14:
       case 15:
-        return Taste(Funktionstaste(zahl[0] - 10), um);
+        return &kF[n - 11];
       case 17:
       case 18:
       case 19:
       case 20:
       case 21:
-        return Taste(Funktionstaste(zahl[0] - 11), um);
+        return &kF[n - 12];
       case 23:
-        return Taste(kF11, um);
+        return &kF11;
       case 24:
-        return Taste(kF12, um);
+        return &kF12;
+      // Shift+F1..F8 on the linux console and in rxvt (F13..F20).
+      case 25:
+      case 26:
+        *u |= umschalt::LinksUmschalt;
+        return &kF[n - 25];
+      case 28:
+      case 29:
+        *u |= umschalt::LinksUmschalt;
+        return &kF[n - 26];
+      case 31:
+      case 32:
+      case 33:
+      case 34:
+        *u |= umschalt::LinksUmschalt;
+        return &kF[n - 27];
       default:
+        return nullptr;
+    }
+  }
+
+  void Ende(char f, bool csi, char marke, const std::array<int, 4>& zahl, size_t anzahl,
+            uint8_t alt) {
+    if (marke == '<') {
+      if ((f == 'M' || f == 'm') && anzahl >= 3) SgrMaus(zahl[0], zahl[1], zahl[2], f == 'M');
+      return;
+    }
+    if (marke != 0) return;  // replies to queries, not keys
+    // rxvt ends the editing keys with $ (Shift), ^ (Ctrl) or @ (both) for ~,
+    // and gives Shift+cursor as ESC [ a..d, Ctrl+cursor as ESC O a..d.
+    uint8_t u = alt;
+    if (csi && (f == '$' || f == '^' || f == '@')) {
+      u |= f == '^'
+               ? umschalt::Strg
+               : (f == '$' ? umschalt::LinksUmschalt : umschalt::Strg | umschalt::LinksUmschalt);
+      f = '~';
+    }
+    if (f >= 'a' && f <= 'd') {
+      u |= csi ? umschalt::LinksUmschalt : umschalt::Strg;
+      f = static_cast<char>(f - 'a' + 'A');
+    }
+    // xterm puts the modifier second ("ESC [ 1 ; 5 D"); SS3 forms with one
+    // parameter carry it there ("ESC O 5 P").
+    const int modifikator = anzahl >= 2 ? zahl[1] : (anzahl == 1 && f != '~' ? zahl[0] : 1);
+    u |= Umschalt(modifikator);
+    switch (f) {
+      case 'A':
+        return Taste(kHoch, u);
+      case 'B':
+        return Taste(kRunter, u);
+      case 'C':
+        return Taste(kRechts, u);
+      case 'D':
+        return Taste(kLinks, u);
+      case 'H':
+        return Taste(kPos1, u);
+      case 'F':
+        return Taste(kEnde, u);
+      case 'P':
+        return Taste(Funktionstaste(1), u);
+      case 'Q':
+        return Taste(Funktionstaste(2), u);
+      case 'R':
+        return Taste(Funktionstaste(3), u);
+      case 'S':
+        return Taste(Funktionstaste(4), u);
+      case 'Z':
+        return Erweitert(tasten::scan::UmschaltTab, umschalt::LinksUmschalt | alt);
+      case '~':
+        if (anzahl > 0) {
+          if (const Sondertaste* t = TildeTaste(zahl[0], &u)) Taste(*t, u);
+        }
         return;
+      default:
+        return;  // focus reports, keypad 5 and the like
     }
   }
 

@@ -98,6 +98,11 @@ const std::vector<Fall> kFolgen = {
       "0\x1b-"},
      "0,120+a 0,129+a 0,130+a"},
     {{"\x1b!"}, "27 33"},
+    // The linux console's and rxvt's Shift+F-keys, rxvt's modified keys.
+    {{"\x1b[25~\x1b[29~\x1b[34~"}, "0,84+s 0,87+s 0,91+s"},
+    {{"\x1bOd\x1bOc\x1b[7^\x1b[8^\x1b[5^\x1b[6^"},
+     "0,115+c 0,116+c 0,119+c 0,117+c 0,132+c 0,118+c"},
+    {{"\x1b[a\x1b[3$"}, "0,72+s 0,83+s"},
     // Sequences the program has no use for are dropped whole.
     {{"\x1b[I\x1b[O\x1b[?1;2c\x1b[200~a"}, "97"},
     {{"\x1b[E\x1b[99~b"}, "98"},
