@@ -11,6 +11,7 @@
 #include "platform/audio/senke.h"
 #include "platform/cp437/cp437.h"
 #include "platform/dos/dos.h"
+#include "platform/keyboard/tty.h"
 #include "platform/pc/pc.h"
 #include "platform/spur/spur.h"
 #include "sound/ausgabe.h"
@@ -225,11 +226,17 @@ int Befehlszeile(int argc, char** argv) {
                },
                "")),
        true, [&] {
+         const std::string eingabe = read == "-" ? StandardEingabe() : std::string();
+         // Keys come from the controlling terminal, so a key press stops
+         // reading even when the text comes through a pipe; without one,
+         // reading goes to the end.
+         if (bild::Frontend* tastatur = tasten::TtyOeffnen()) bild::SetzeFrontend(tastatur);
          if (read == "-") {
-           speech::SprichText(StandardEingabe());
+           speech::SprichText(eingabe);
          } else {
            speech::SprichDatei(read);
          }
+         tasten::TtySchliessen();
          return 0;
        }});
   std::vector<std::string> woerter;
