@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <langinfo.h>
 #include <ncurses.h>
@@ -58,7 +59,6 @@ class Terminal : public Frontend {
   bool Pumpe(int warte_ms) override;
   void Verlassen() override;
   void Zurueckkehren() override;
-  bool Offen() const { return offen_; }
 
  private:
   void GroesseNeu();
@@ -84,6 +84,7 @@ class Terminal : public Frontend {
   int hinweis_zeilen_ = 0, hinweis_spalten_ = 0;
   bool form_bekannt_ = false;
   CursorForm form_gezeigt_ = CursorForm::Unterstrich;
+  bool mono_gezeigt_ = false;
   int glocken_ = 0;
   tasten::TastenLeser leser_;
 };
@@ -101,9 +102,10 @@ std::string Terminal::Rueckweg() const {
 bool Terminal::Oeffnen() {
   if (offen_) return true;
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return false;
-  std::setlocale(LC_ALL, "");
-  // The glyphs go out as UTF-8; a terminal set up for another character set
-  // could not show most of code page 437 anyway.
+  // Only the character type: the rest of the program keeps the C locale's
+  // numbers and messages. The glyphs go out as UTF-8; a terminal set up for
+  // another character set could not show most of code page 437 anyway.
+  std::setlocale(LC_CTYPE, "");
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
   if (tcgetattr(STDIN_FILENO, &modi_vorher_) != 0) return false;
   screen_ = newterm(nullptr, stdout, stdin);
@@ -207,7 +209,7 @@ short Terminal::Farbpaar(int vorne, int hinten) {
 }
 
 void Terminal::ZeichneZelle(int zeile, int spalte, Zelle z) {
-  const TerminalDarstellung d = Darstellung(z.attribut, farben_, Bild().monochrom);
+  const TerminalDarstellung d = Darstellung(z.attribut, farben_, mono_gezeigt_);
   attr_t a = A_NORMAL;
   if (d.fett) a |= A_BOLD;
   if (d.unterstrichen) a |= A_UNDERLINE;
@@ -263,6 +265,9 @@ void Terminal::ZeigeCursor() {
 
 void Terminal::Zeichnen() {
   if (!offen_ || verlassen_) return;
+  const int glocken = Bild().glocken;
+  if (glocken < glocken_) glocken_ = glocken;
+  for (; glocken_ < glocken; ++glocken_) beep();
   if (groesse_geaendert) GroesseNeu();
   int zeilen, spalten;
   getmaxyx(stdscr, zeilen, spalten);
@@ -275,6 +280,10 @@ void Terminal::Zeichnen() {
     erase();
     alles_neu_ = true;
   }
+  if (mono_gezeigt_ != Bild().monochrom) {
+    mono_gezeigt_ = Bild().monochrom;
+    alles_neu_ = true;
+  }
   const auto& zellen = Bild().zellen;
   for (int i = 0; i < kSpalten * kZeilen; ++i) {
     if (!alles_neu_ && zellen[i] == gezeigt_[i]) continue;
@@ -284,9 +293,6 @@ void Terminal::Zeichnen() {
   alles_neu_ = false;
   ZeigeCursor();
   refresh();
-  const int glocken = Bild().glocken;
-  if (glocken < glocken_) glocken_ = glocken;
-  for (; glocken_ < glocken; ++glocken_) beep();
 }
 
 bool Terminal::Pumpe(int warte_ms) {

@@ -44,6 +44,19 @@ e2e_warte t "TERMINAL-DEMO BEREIT" 5
 [ "$(e2e_zustand t '#{alternate_on}#{mouse_all_flag}')" = 11 ] ||
   e2e_fehler t "nach dem Kindprogramm nicht zurück im Vollbild"
 
+# A bell on the screen rings the terminal's bell (tmux marks it on a window
+# that is not the current one).
+e2e_tmux new-window -d -t t:1 "sleep 60"
+e2e_tmux select-window -t t:1
+[ "$(e2e_zustand t:0 '#{window_bell_flag}')" = 0 ] || e2e_fehler t "Glocke ohne Grund"
+e2e_tasten t:0 g
+for ((i = 0; i < 100; i++)); do
+  [ "$(e2e_zustand t:0 '#{window_bell_flag}')" = 1 ] && break
+  sleep 0.05
+done
+[ "$(e2e_zustand t:0 '#{window_bell_flag}')" = 1 ] || e2e_fehler t "keine Glocke"
+e2e_tmux select-window -t t:0
+
 e2e_tasten t q
 e2e_warte t "ENDE rc=0" 5
 e2e_wiederhergestellt t
