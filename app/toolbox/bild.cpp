@@ -37,6 +37,11 @@ void BldAttribut(int spalte, int zeile, int breite, uint8_t attribut) {
   for (int i = 0; i < breite; ++i) bild::SetzeAttribut(spalte + i, zeile, attribut);
 }
 
+void BldRahmen(int spalte, int zeile, int breite, int hoehe, bool doppelt, uint8_t attribut) {
+  if (breite < 2 || hoehe < 2) return;
+  intern::ZeichneRahmen(spalte, zeile, breite, hoehe, doppelt, attribut);
+}
+
 std::string GrossSchrift(std::string_view text) {
   std::string gross(text);
   for (char& c : gross) {

@@ -20,6 +20,10 @@ void BldFuellen(int spalte, int zeile, int breite, uint8_t zeichen, uint8_t attr
 // Sets the colour of breite cells, keeping the characters.
 void BldAttribut(int spalte, int zeile, int breite, uint8_t attribut);
 
+// A box of single (or double) lines, corners included, in one colour; the
+// cells inside stay as they are.
+void BldRahmen(int spalte, int zeile, int breite, int hoehe, bool doppelt, uint8_t attribut);
+
 // Upper case for a to z and for the code page 437 umlauts ä ö ü.
 std::string GrossSchrift(std::string_view text);
 

@@ -32,6 +32,25 @@ namespace fs = std::filesystem;
 
 constexpr int kDoppelklickTicks = 6;
 
+// Shows the text cursor while a dialog with an input line runs and puts
+// back what was there before.
+class CursorWaehrend {
+ public:
+  CursorWaehrend() : vorher_(CursorEin()) {}
+  ~CursorWaehrend() {
+    if (vorher_) {
+      CursorEin();
+    } else {
+      CursorAus();
+    }
+  }
+  CursorWaehrend(const CursorWaehrend&) = delete;
+  CursorWaehrend& operator=(const CursorWaehrend&) = delete;
+
+ private:
+  bool vorher_;
+};
+
 // A dialog window that goes away with the dialog.
 class DlgFenster {
  public:
@@ -146,6 +165,7 @@ class LadeDialog {
   int Laufen() {
     DlgFenster f(kSpalte, kZeile, kBreite, kHoehe);
     if (!f) return 2;
+    const CursorWaehrend cursor;
     h_ = f.h();
     DlgRahmen(h_, "Datei laden");
     WinSchreiben(3, 2, "Name:");
@@ -231,6 +251,12 @@ class LadeDialog {
     WinSchreiben(50, kListe, oben_ > 0 ? "\x18" : " ");
     WinSchreiben(50, kListe + kListenZeilen - 1,
                  oben_ + kListenZeilen < static_cast<int>(liste_.size()) ? "\x19" : " ");
+    // The cursor shows only while typing goes into the name line.
+    if (liste_fokus_) {
+      CursorAus();
+    } else {
+      CursorEin();
+    }
     FeldZeigen(feld_);
   }
 
@@ -422,6 +448,7 @@ bool DateinameGueltig(std::string_view name) {
 int DlgSpeichernUnter(std::string& name, int maxlaenge) {
   DlgFenster f(13, 9, 54, 7);
   if (!f) return 2;
+  const CursorWaehrend cursor;
   const WinHandle h = f.h();
   DlgRahmen(h, "Speichern unter");
   WinSchreiben(3, 2, "Dateiname:");

@@ -136,10 +136,10 @@ void LaufzeitberichtEinrichten() {
     // An error while the report is up ends the program without a second box.
     if (t.im_fehlerbericht) return;
     t.im_fehlerbericht = true;
-    // The address of the code that raised the error: the frame above
-    // dos::Laufzeitfehler.
-    void* rahmen[6] = {};
-    const int n = backtrace(rahmen, 6);
+    // The address of the code that raised the error: above this handler,
+    // its std::function call and dos::Laufzeitfehler.
+    void* rahmen[4] = {};
+    const int n = backtrace(rahmen, 4);
     const auto adresse = reinterpret_cast<uintptr_t>(n > 0 ? rahmen[n - 1] : nullptr);
     ZeigeLaufzeitfehler(nummer, art, adresse);
   });

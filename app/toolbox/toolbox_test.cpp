@@ -709,7 +709,12 @@ TEST_F(ToolboxTest, SpeichernUnter) {
     SCOPED_TRACE(f.name);
     kopflos::Kopflos kf;
     std::string gesehen;
-    kf.Dann([] { EXPECT_NE(FindeZeile("Dateiname:"), 0); });
+    // The main screen hides the text cursor; the dialog shows it while it runs.
+    CursorAus();
+    kf.Dann([] {
+      EXPECT_NE(FindeZeile("Dateiname:"), 0);
+      EXPECT_NE(bild::Bild().form, bild::CursorForm::Aus);
+    });
     for (int i = 0; i < 10; ++i) K(kf, taste::Entf);
     kf.Text(cp437::NachUtf8(f.eingabe));
     for (uint16_t t : f.danach) K(kf.Dann([&] { gesehen += Alles(); }), t);
@@ -717,6 +722,7 @@ TEST_F(ToolboxTest, SpeichernUnter) {
     const auto vorher = Zellen();
     EXPECT_EQ(DlgSpeichernUnter(name, 128), f.ergebnis);
     EXPECT_EQ(name, f.name_danach);
+    EXPECT_EQ(bild::Bild().form, bild::CursorForm::Aus);
     EXPECT_TRUE(kf.Fertig());
     EXPECT_TRUE(Zellen() == vorher);
     if (f.meldung) {
