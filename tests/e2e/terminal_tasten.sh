@@ -27,6 +27,10 @@ echo "$farbig" | sed -n 5p |
 e2e_tasten t F1 M-x ä F10 M-F1 C-Left C-End BTab Enter BSpace Escape
 e2e_warte t "0,59 0,45 132=ä 0,68 0,104 0,115 0,117 0,15 13 8 27" 5
 
+# Mouse reports as the terminal sends them: press, release, a move.
+e2e_tasten t -l $'\e[<0;10;5M\e[<0;10;5m\e[<35;20;7M'
+e2e_warte t "27 D10,5 U10,5 M20,7" 5
+
 e2e_tmux resize-window -t t -x 60 -y 20
 e2e_warte t "Das Fenster ist zu klein." 5
 e2e_warte t "(jetzt 60 x 20)" 5
