@@ -1,0 +1,76 @@
+// The built program's --phonemes mode: what it prints, with and without a
+// lexicon in the current directory, and that it writes nothing.
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "lexicon/lexikon.h"
+#include "platform/dos/dos.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PhonemModusTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    alt_ = fs::current_path();
+    std::string muster = (fs::temp_directory_path() / "phonemmodus.XXXXXX").string();
+    ASSERT_NE(mkdtemp(muster.data()), nullptr);
+    ordner_ = muster;
+    fs::current_path(ordner_);
+    lexikon::LexEinrichten();
+  }
+  void TearDown() override {
+    fs::current_path(alt_);
+    fs::remove_all(ordner_);
+  }
+
+  // Runs the program in the test's directory; standard output, or the exit
+  // code when it is not 0.
+  std::string Phoneme(const std::string& argumente) {
+    const std::string befehl =
+        "'" TALVOREX_PROGRAMM "' --phonemes " + argumente + " >ausgabe.txt 2>fehler.txt";
+    const int status = std::system(befehl.c_str());
+    std::string aus;
+    dos::LiesDatei("ausgabe.txt", &aus);
+    fs::remove("ausgabe.txt");
+    fs::remove("fehler.txt");
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "exit " + std::to_string(status);
+    return aus;
+  }
+
+  std::set<std::string> Dateien() const {
+    std::set<std::string> namen;
+    for (const auto& e : fs::directory_iterator(ordner_)) namen.insert(e.path().filename());
+    return namen;
+  }
+
+  fs::path alt_, ordner_;
+};
+
+TEST_F(PhonemModusTest, OhneLexikonDieRegeln) {
+  EXPECT_EQ(Phoneme("Ich Bach KüCHE Hallo. 1995 3.14"),
+            "\"i!c  \"\n"
+            "\"ba!x  \"\n"
+            "\"kü!ce:  \"\n"
+            "\"ha!lo:.  \"\n"
+            "\"ein tauzä:nt  neun hu!ndärt fü!nf u!nt neuntsi:k   \"\n"
+            "\"drei  ko!ma:  eins fi:r   \"\n");
+  // Trimmed to nothing; punctuation kept for the rules; ß as its lower form.
+  EXPECT_EQ(Phoneme("'!!!' '' 'Tür?!' Fuß"), "\"\"\n\"\"\n\"tür?A  \"\n\"fu!\\x01  \"\n");
+  EXPECT_TRUE(Dateien().empty());
+}
+
+TEST_F(PhonemModusTest, LexikonImAktuellenOrdner) {
+  lexikon::LexEintragen({"Haus", "hauz"});
+  EXPECT_EQ(Phoneme("Haus Haus, HAUS haus"), "\"hauz\"\n\"hauz\"\n\"hauz  \"\n\"hauz  \"\n");
+  EXPECT_EQ(Dateien(), (std::set<std::string>{"LX.IDX", "LX.PDF"}));
+}
+
+}  // namespace
