@@ -24,6 +24,7 @@ constexpr int32_t kTonPegel = 8000;
 // splitting or joining periods never changes a sample.
 constexpr int64_t kProbenBreite = kTimerTakt;
 constexpr int64_t kEinheitenJeTakt = audio::Klangsenke::kRate;
+constexpr double kKehrwert = 1.0 / static_cast<double>(kProbenBreite);
 // DC blocker pole: about 35 Hz at 44100 Hz.
 constexpr double kDcPol = 0.995;
 constexpr size_t kPufferGroesse = 8192;
@@ -61,7 +62,8 @@ struct Umtaster {
   double x_alt = 0;
   double y_alt = 0;
   uint64_t stand = 0;  // the sink's sample count after our last output
-  std::vector<int16_t> puffer;
+  std::array<int16_t, kPufferGroesse> puffer;
+  size_t gefuellt = 0;
 };
 
 void SystemTick();
@@ -109,25 +111,34 @@ uint32_t Zaehlwert(uint32_t teiler) { return teiler == 0 ? 65536u : teiler; }
 
 // --- Audio ---------------------------------------------------------------
 
-void Probe(int64_t summe) {
+// One output sample through the DC blocker, rounded half away from zero
+// without branches (the sign of speech changes too often for a branch to be
+// predicted). Both ways of rendering go through here, so they agree to the
+// bit.
+inline int16_t Block(double x, double& xa, double& ya) {
+  const double y = x - xa + kDcPol * ya;
+  xa = x;
+  ya = y;
+  const double c = std::min(std::max(y, -32768.0), 32767.0);
+  return static_cast<int16_t>(static_cast<int32_t>(c + std::copysign(0.5, c)));
+}
+
+// Output samples: the first at level `erstes`, then `weitere` at level `x`.
+void Proben(double erstes, double x, int64_t weitere) {
   auto& u = z.umtaster;
-  const double x = static_cast<double>(summe) / static_cast<double>(kProbenBreite);
-  const double y = x - u.x_alt + kDcPol * u.y_alt;
-  u.x_alt = x;
-  u.y_alt = y;
-  const double r = std::nearbyint(y);
-  const int16_t s = r > 32767.0    ? int16_t{32767}
-                    : r < -32768.0 ? int16_t{-32768}
-                                   : static_cast<int16_t>(r);
-  u.puffer.push_back(s);
-  if (u.puffer.size() >= kPufferGroesse) Abgeben();
+  u.puffer[u.gefuellt++] = Block(erstes, u.x_alt, u.y_alt);
+  if (u.gefuellt == kPufferGroesse) Abgeben();
+  for (; weitere > 0; --weitere) {
+    u.puffer[u.gefuellt++] = Block(x, u.x_alt, u.y_alt);
+    if (u.gefuellt == kPufferGroesse) Abgeben();
+  }
 }
 
 void Abgeben() {
-  auto& p = z.umtaster.puffer;
-  if (p.empty()) return;
-  audio::Senke().Schreibe(p);
-  p.clear();
+  auto& u = z.umtaster;
+  if (u.gefuellt == 0) return;
+  audio::Senke().Schreibe(std::span<const int16_t>(u.puffer.data(), u.gefuellt));
+  u.gefuellt = 0;
   z.umtaster.stand = audio::Senke().Geschrieben();
 }
 
@@ -160,11 +171,52 @@ void Halte(int32_t pegel, uint64_t takte) {
   }
   u.summe += pegel * frei;
   einheiten -= frei;
-  Probe(u.summe);
-  const int64_t voll = pegel * kProbenBreite;
-  for (; einheiten >= kProbenBreite; einheiten -= kProbenBreite) Probe(voll);
+  int64_t voll = 0;
+  for (; einheiten >= kProbenBreite; einheiten -= kProbenBreite) ++voll;
+  Proben(static_cast<double>(u.summe) * kKehrwert, pegel, voll);
   u.summe = pegel * einheiten;
   u.position = einheiten;
+}
+
+// Halte for a run of samples that each last `takte` clocks at the level
+// pegel_von[sample]: the same arithmetic, with the state kept in registers.
+void HalteSerie(std::span<const uint8_t> proben, const int32_t* pegel_von, uint64_t takte) {
+  auto& u = z.umtaster;
+  const int64_t einheiten = static_cast<int64_t>(takte) * kEinheitenJeTakt;
+  int64_t position = u.position, summe = u.summe;
+  double xa = u.x_alt, ya = u.y_alt;
+  size_t n = u.gefuellt;
+  int16_t* puffer = u.puffer.data();
+  auto probe = [&](double x) {
+    puffer[n++] = Block(x, xa, ya);
+    if (n == kPufferGroesse) {
+      u.gefuellt = n;
+      u.x_alt = xa;
+      u.y_alt = ya;
+      Abgeben();
+      n = 0;
+    }
+  };
+  for (uint8_t s : proben) {
+    const int64_t pegel = pegel_von[s];
+    const int64_t frei = kProbenBreite - position;
+    if (einheiten < frei) {
+      summe += pegel * einheiten;
+      position += einheiten;
+      continue;
+    }
+    summe += pegel * frei;
+    int64_t rest = einheiten - frei;
+    probe(static_cast<double>(summe) * kKehrwert);
+    for (; rest >= kProbenBreite; rest -= kProbenBreite) probe(static_cast<double>(pegel));
+    summe = pegel * rest;
+    position = rest;
+  }
+  u.position = position;
+  u.summe = summe;
+  u.x_alt = xa;
+  u.y_alt = ya;
+  u.gefuellt = n;
 }
 
 // The level of the period that follows an interrupt, from what the handler
@@ -360,17 +412,33 @@ uint8_t Lies(uint16_t port) {
   return 0xFF;  // nothing answers: the bus floats high
 }
 
+// The state of the sound devices, for the fast path to try values on.
+struct Geraete {
+  std::array<TimerKanal, 3> kanal;
+  Lautsprecher lautsprecher;
+  Dsp dsp;
+  std::array<uint8_t, 3> lpt;
+  std::array<bool, 3> lpt_getrieben;
+};
+Geraete Sichern() { return {z.kanal, z.lautsprecher, z.dsp, z.lpt, z.lpt_getrieben}; }
+void Zurueck(const Geraete& g) {
+  z.kanal = g.kanal;
+  z.lautsprecher = g.lautsprecher;
+  z.dsp = g.dsp;
+  z.lpt = g.lpt;
+  z.lpt_getrieben = g.lpt_getrieben;
+}
+
 bool IrqMoeglich() { return z.iflag && !(z.maske_master & 1) && !z.in_service; }
 
 }  // namespace
 
 void Einschalten(const PcEinstellung& einstellung) {
-  auto alter_puffer = std::move(z.umtaster.puffer);
+  auto protokoll = std::move(z.protokoll);
   z = PcZustand{};
   z.einstellung = einstellung;
-  alter_puffer.clear();
-  z.umtaster.puffer = std::move(alter_puffer);
-  z.umtaster.puffer.reserve(kPufferGroesse);
+  protokoll.clear();
+  z.protokoll = std::move(protokoll);
 }
 
 const PcEinstellung& Einstellung() { return z.einstellung; }
@@ -434,7 +502,10 @@ void Verstreichen(uint64_t takte) {
 }
 
 bool Schnelllauf(const Serie& serie) {
-  if (!z.einstellung.schnellweg || !IrqMoeglich() || serie.takte == 0 || !serie.tabelle) {
+  const bool geraeteport = serie.port == 0x42 || serie.port == kLpt[0] || serie.port == kLpt[1] ||
+                           serie.port == kLpt[2] || serie.ziel != Ziel::kPort;
+  if (!z.einstellung.schnellweg || !IrqMoeglich() || serie.takte == 0 || !serie.tabelle ||
+      !geraeteport) {
     return false;
   }
   Anschliessen();
@@ -442,18 +513,11 @@ bool Schnelllauf(const Serie& serie) {
   const uint64_t dauer = uint64_t{serie.takte} * d;
   const bool dsp = serie.ziel == Ziel::kDsp && IstDsp(serie.port);
   const uint16_t versatz = dsp ? serie.port - z.einstellung.sb_basis : 0;
-  for (uint8_t probe : serie.proben) {
+  // One sample: its Takte interrupts as the handler does them.
+  auto sende = [&](uint8_t probe) {
     const uint8_t wert = serie.tabelle[probe];
-    // Every interrupt of the run writes the same value, so all of them give
-    // the same period; one step covers them.
-    if (serie.ziel == Ziel::kPort) {
-      Schreibe(serie.port, wert);
-    } else if (dsp) {
-      DspSchreiben(versatz, 0x10);
-      DspSchreiben(versatz, wert);
-    }
-    int32_t pegel = Periode(d);
-    for (uint16_t t = 1; t < serie.takte; ++t) {
+    int32_t pegel = 0;
+    for (uint16_t t = 0; t < serie.takte; ++t) {
       if (serie.ziel == Ziel::kPort) {
         Schreibe(serie.port, wert);
       } else if (dsp) {
@@ -462,9 +526,33 @@ bool Schnelllauf(const Serie& serie) {
       }
       pegel = Periode(d);
     }
-    Halte(pegel, dauer);
+    return pegel;
+  };
+  const auto proben = serie.proben;
+  if (!proben.empty()) {
+    // The first sample also takes up whatever the devices were driven with
+    // before the run.
+    Halte(sende(proben[0]), dauer);
+    if (proben.size() > 1) {
+      // From then on every interrupt rewrites the device, so a sample's level
+      // and the state it leaves depend on its value alone: each value is
+      // tried once on the devices as they are, and the last sample is sent
+      // for real.
+      const Geraete stand = Sichern();
+      int32_t pegel_von[256];
+      bool bekannt[256] = {};
+      for (uint8_t probe : proben.subspan(1)) {
+        if (bekannt[probe]) continue;
+        bekannt[probe] = true;
+        Zurueck(stand);
+        pegel_von[probe] = sende(probe);
+      }
+      Zurueck(stand);
+      sende(proben.back());
+      HalteSerie(proben.subspan(1), pegel_von, dauer);
+    }
   }
-  const uint64_t anzahl = uint64_t{serie.takte} * serie.proben.size();
+  const uint64_t anzahl = uint64_t{serie.takte} * proben.size();
   if (anzahl > 0) {
     z.takt = std::max(z.takt, z.naechster_irq) + (anzahl - 1) * d;
     z.naechster_irq = z.takt + d;
@@ -478,7 +566,7 @@ void Ausgeben() {
   // A sound ends on a whole sample: a last sample filled at least half way is
   // kept (the rest of it silent), a smaller remainder is dropped.
   auto& u = z.umtaster;
-  if (u.position * 2 >= kProbenBreite) Probe(u.summe);
+  if (u.position * 2 >= kProbenBreite) Proben(static_cast<double>(u.summe) * kKehrwert, 0, 0);
   u.position = 0;
   u.summe = 0;
   Abgeben();
