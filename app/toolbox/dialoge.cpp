@@ -141,7 +141,8 @@ int DlgJaNein(std::string_view text) {
         if (s >= 7 && s < 13) return 0;
       }
       if (e.art != evt::Taste) continue;
-      if (e.taste == 'j' || e.taste == 'J' || e.taste == taste::Enter) return 1;
+      // Only J says yes: an Enter pressed once too often overwrites nothing.
+      if (e.taste == 'j' || e.taste == 'J') return 1;
       if (e.taste == 'n' || e.taste == 'N' || e.taste == taste::Esc) return 0;
     }
   });

@@ -15,7 +15,7 @@ namespace toolbox {
 // the warning tone and returns 2.
 int DlgMeldung(std::string_view text, int art);
 
-// Yes/no question (J/Enter yes, N/Esc no): 1 yes, 0 no, 2 no window.
+// Yes/no question (J yes; N or Esc no): 1 yes, 0 no, 2 no window.
 int DlgJaNein(std::string_view text);
 
 // Load dialog: the mask (for example "*.TXT", may name a directory) comes in,

@@ -50,7 +50,9 @@ struct Ereignis {
 };
 
 // Fills the record with the next event, or kind 0 when none is waiting;
-// never waits. Mouse events come before keys.
+// never waits. Mouse events come before keys. Kinds 9 and 10 do not occur
+// here: a terminal does not report Alt on its own (F10 and Alt+letter open
+// the menus); MnuEreignis still takes a kind 10 as Alt released alone.
 void EvtLesen(Ereignis& e);
 
 // Waits for input for a short while (up to about 50 ms) when none is
