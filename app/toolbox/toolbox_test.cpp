@@ -704,6 +704,12 @@ TEST_F(ToolboxTest, SpeichernUnter) {
        0,
        "NONAME.TXT",
        "schon vorhanden"},
+      {"an existing file, Enter is no answer",
+       vorhanden,
+       {taste::Enter, taste::Enter, taste::Esc, taste::Esc},
+       0,
+       "NONAME.TXT",
+       "schon vorhanden"},
   };
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.name);
