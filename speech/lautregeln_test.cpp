@@ -1,5 +1,6 @@
 #include "speech/lautregeln.h"
 
+#include <cstdint>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -136,6 +137,37 @@ TEST(LautRegeln, LangeWoerterEndenBei38Zeichen) {
   // However long the word, the result stays at 38 characters and two blanks.
   for (char c : {'X', 'A', 'S', ' ', '!'}) {
     EXPECT_EQ(LautRegeln(std::string(255, c)).size(), c == ' ' ? 3u : 40u) << c;
+  }
+}
+
+TEST(LautRegeln, JedesWortGibtHoechstens38ZeichenUndZweiLeerzeichen) {
+  // Every short word over the characters the rules look at, and long runs of
+  // them: the scan stays inside its buffer whatever it meets.
+  const std::string zeichen = Cp("ACEHIKOSTUXYZäöü !.,?9") + "\xe1\x8e";
+  std::string wort;
+  auto pruefe = [&] {
+    const std::string r = LautRegeln(wort);
+    ASSERT_GE(r.size(), 2u) << wort;
+    ASSERT_LE(r.size(), 38u + 1 + 2 + (wort.size() && wort[0] == '9' ? 255 : 0)) << wort;
+    ASSERT_EQ(r.substr(r.size() - 2), "  ") << wort;
+  };
+  for (char a : zeichen) {
+    for (char b : zeichen) {
+      for (char c : zeichen) {
+        wort = {a, b, c};
+        pruefe();
+      }
+    }
+  }
+  uint32_t zufall = 1;
+  for (int n = 0; n < 2000; ++n) {
+    wort.clear();
+    const int laenge = n % 255 + 1;
+    for (int k = 0; k < laenge; ++k) {
+      zufall = zufall * 1103515245 + 12345;
+      wort += zeichen[(zufall >> 16) % zeichen.size()];
+    }
+    pruefe();
   }
 }
 
