@@ -2,6 +2,8 @@
 
 #include "editor/anzeige.h"
 #include "editor/bearbeiten.h"
+#include "editor/block.h"
+#include "editor/suchen.h"
 #include "editor/zustand.h"
 #include "platform/screen/bildschirm.h"
 
@@ -49,6 +51,18 @@ void EdiStrgQ() {
       break;
     case 'Y':
       if (z.EdiSuchenErlaubt) EdiBisZeilenendeLoeschen();
+      break;
+    case 'F':
+      if (z.EdiSuchenErlaubt) {
+        EdiFinden(true);
+        z.EdiLetzteSuche = EdiSuchArt::Finden;
+      }
+      break;
+    case 'A':
+      if (z.EdiSuchenErlaubt) {
+        EdiErsetzen(true);
+        z.EdiLetzteSuche = EdiSuchArt::Ersetzen;
+      }
       break;
     default:
       break;
@@ -156,6 +170,12 @@ void EdiTasteAusfuehren() {
       break;
     case 17:
       EdiStrgQ();
+      break;
+    case 12:
+      EdiWiederholen();
+      break;
+    case 11:
+      EdiStrgK();
       break;
     default:
       break;

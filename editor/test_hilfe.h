@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,7 @@ class Tipper : public bild::Frontend {
     uint8_t code;
     bool erweitert = false;
     bool gehalten = false;
+    std::function<void()> aufruf = {};  // a step that runs instead of a key
   };
   Tipper() : vorher_(bild::AktivesFrontend()) { bild::SetzeFrontend(this); }
   ~Tipper() override { bild::SetzeFrontend(vorher_); }
@@ -100,10 +102,21 @@ class Tipper : public bild::Frontend {
     for (int i = 0; i < n; ++i) tasten_.push_back({code, false, true});
     return *this;
   }
+  // Runs when the editor waits for the next key after the keys before.
+  Tipper& Dann(std::function<void()> aufruf) {
+    tasten_.push_back({0, false, false, std::move(aufruf)});
+    return *this;
+  }
   bool Pumpe(int warte_ms) override {
     if (!tasten::TastenLeer()) return true;
+    while (!tasten_.empty() && tasten_.front().aufruf && warte_ms > 0) {
+      auto aufruf = std::move(tasten_.front().aufruf);
+      tasten_.pop_front();
+      aufruf();
+    }
     if (tasten_.empty()) return false;
     const Taste t = tasten_.front();
+    if (t.aufruf) return true;
     if (warte_ms == 0 && !t.gehalten) return true;
     tasten_.pop_front();
     if (t.erweitert) {
