@@ -12,7 +12,7 @@ namespace tasten {
 namespace {
 
 constexpr std::array<int, 3> kEndeSignale = {SIGTERM, SIGHUP, SIGINT};
-constexpr std::array<int, 4> kAbsturzSignale = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
+constexpr std::array<int, 6> kAbsturzSignale = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGQUIT};
 
 // Read by the signal handler: fixed storage, no allocation.
 struct Schutz {

@@ -1,7 +1,8 @@
 // Puts the terminal back the way the program found it, whatever way the
 // program ends: at exit, on SIGTERM, SIGHUP and SIGINT (then the program
 // ends with 128 + the signal), and on a crash signal (SIGSEGV, SIGABRT,
-// SIGBUS, SIGFPE: restored, then the signal goes on to its earlier action).
+// SIGBUS, SIGFPE, SIGILL, SIGQUIT: restored, then the signal goes on to its
+// earlier action, so a core dump or a sanitizer's report still happens).
 // The front ends that change the terminal's modes register here.
 #pragma once
 
