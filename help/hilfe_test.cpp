@@ -593,8 +593,11 @@ TEST_F(HilfeTest, SchlechteDateienGebenIhreMeldung) {
       {"keine Blaetter", Geaendert([](std::string& f) { SetzeWort(&f, 92, 0); }), lesefehler},
       {"Offset hinter dem Ende", Geaendert([&](std::string& f) { f[eintrag_x + 6] = 0x10; }),
        lesefehler},
-      {"Bytezahl groesser als der Puffer",
-       Geaendert([&](std::string& f) { SetzeWort(&f, eintrag_x + 8, 0xFFFF); }), lesefehler},
+      {"Bytezahl groesser als der Puffer", Geaendert([&](std::string& f) {
+         SetzeWort(&f, eintrag_x + 8, 0xFFFF);
+         f.append(70000, '\x55');  // the file would have the bytes
+       }),
+       lesefehler},
       {"Startbit 0", Geaendert([&](std::string& f) { f[eintrag_x + 10] = 0; }), lesefehler},
       {"Startbit 9", Geaendert([&](std::string& f) { f[eintrag_x + 10] = 9; }), lesefehler},
   };
