@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -1075,14 +1076,27 @@ TEST_F(ToolboxTest, EinstellungenNichtLesbarOderNichtGesichert) {
 
 TEST_F(ToolboxTest, KfgPfadFolgtXdg) {
   KfgPfadSetzen("");
-  const char* alt_xdg = std::getenv("XDG_CONFIG_HOME");
-  const std::string merk = alt_xdg ? alt_xdg : "";
+  auto merke = [](const char* name) -> std::optional<std::string> {
+    const char* wert = std::getenv(name);
+    return wert ? std::optional<std::string>(wert) : std::nullopt;
+  };
+  auto zurueck = [](const char* name, const std::optional<std::string>& wert) {
+    if (wert) {
+      setenv(name, wert->c_str(), 1);
+    } else {
+      unsetenv(name);
+    }
+  };
+  const auto xdg = merke("XDG_CONFIG_HOME"), home = merke("HOME");
   setenv("XDG_CONFIG_HOME", "/etc/xdg-test", 1);
   EXPECT_EQ(KfgPfad(), "/etc/xdg-test/talvorex/toolbox.cfg");
-  unsetenv("XDG_CONFIG_HOME");
+  setenv("XDG_CONFIG_HOME", "relativ", 1);  // not absolute: ignored
   setenv("HOME", "/home/jemand", 1);
   EXPECT_EQ(KfgPfad(), "/home/jemand/.config/talvorex/toolbox.cfg");
-  if (alt_xdg) setenv("XDG_CONFIG_HOME", merk.c_str(), 1);
+  unsetenv("XDG_CONFIG_HOME");
+  EXPECT_EQ(KfgPfad(), "/home/jemand/.config/talvorex/toolbox.cfg");
+  zurueck("XDG_CONFIG_HOME", xdg);
+  zurueck("HOME", home);
 }
 
 // --- Run-time error report --------------------------------------------------
