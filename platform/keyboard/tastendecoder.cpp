@@ -315,7 +315,22 @@ class Leser {
     }
   }
 
+  // A terminal larger than the screen reports cells beyond it: a press
+  // there (and its release) is no click on the screen and is dropped; a move
+  // there leaves the pointer at the screen's edge.
   void Maus(MausArt art, MausTaste taste, int x, int y, uint8_t u) {
+    const bool aussen = x < 1 || x > bild::kSpalten || y < 1 || y > bild::kZeilen;
+    const uint8_t bit = taste == MausTaste::Links ? 1 : (taste == MausTaste::Rechts ? 2 : 0);
+    if (art == MausArt::Gedrueckt) {
+      if (aussen) {
+        d_.aussen_gedrueckt |= bit;
+        return;
+      }
+      d_.aussen_gedrueckt &= static_cast<uint8_t>(~bit);
+    } else if (art == MausArt::Losgelassen && (d_.aussen_gedrueckt & bit)) {
+      d_.aussen_gedrueckt &= static_cast<uint8_t>(~bit);
+      return;
+    }
     Eingabe e{Eingabe::Art::Maus, 0, u, {}};
     e.maus = {art, taste, std::clamp(x, 1, bild::kSpalten), std::clamp(y, 1, bild::kZeilen)};
     aus_->push_back(e);

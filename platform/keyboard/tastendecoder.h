@@ -29,6 +29,7 @@ struct TastenDecoder {
   std::string rest;                        // bytes of an unfinished sequence
   bool nach_cr = false;                    // a LF right after a CR is the same Enter
   MausTaste x10_taste = MausTaste::Keine;  // old-style reports do not name the released button
+  uint8_t aussen_gedrueckt = 0;            // buttons pressed beyond the screen (1 left, 2 right)
 };
 
 // Decodes the bytes that arrived (after what waited from the read before) and

@@ -134,8 +134,13 @@ const std::vector<Fall> kMaus = {
     {{"\x1b[<16;3;4M"}, "DL@3,4+c"},
     // Middle button and wheel: not the program's buttons.
     {{"\x1b[<1;3;4M\x1b[<64;3;4M\x1b[<65;3;4M"}, ""},
-    // Beyond the 80 x 25 screen: held at its edge.
-    {{"\x1b[<0;200;99M\x1b[<0;0;0m"}, "DL@80,25 UL@1,1"},
+    // Beyond the 80 x 25 screen (a larger terminal): a press there and its
+    // release are no click; a move leaves the pointer at the edge; a press
+    // inside that is released outside is released at the edge.
+    {{"\x1b[<0;81;5M\x1b[<0;81;5m\x1b[<2;3;26M\x1b[<2;3;26m"}, ""},
+    {{"\x1b[<35;200;99M\x1b[<32;90;3M"}, "M-@80,25 ML@80,3"},
+    {{"\x1b[<0;80;25M\x1b[<0;85;30m"}, "DL@80,25 UL@80,25"},
+    {{"\x1b[<0;90;1M\x1b[<2;2;2M\x1b[<0;90;1m\x1b[<2;2;2m"}, "DR@2,2 UR@2,2"},
     // The old report form, where a release names no button.
     {{"\x1b[M\x22\x2a\x25\x1b[M\x23\x2a\x25"}, "DR@10,5 UR@10,5"},
 };
