@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "platform/dos/dos.h"
+#include "platform/spur/spur.h"
 
 namespace lexikon {
 namespace {
@@ -48,6 +49,24 @@ std::string Datei(const char* name) {
 
 void Schreibe(const char* name, const std::string& inhalt) {
   ASSERT_TRUE(dos::SchreibeDateiAtomar(name, inhalt));
+}
+
+// The words spoken while f runs, one "word" trace line each.
+template <typename F>
+std::string Gesprochen(F f) {
+  std::string spur;
+  spur::Mitschneiden(&spur);
+  f();
+  spur::Mitschneiden(nullptr);
+  std::string woerter;
+  size_t anfang = 0;
+  while (anfang < spur.size()) {
+    const size_t ende = spur.find('\n', anfang);
+    const std::string zeile = spur.substr(anfang, ende - anfang);
+    if (zeile.rfind("word ", 0) == 0) woerter += zeile.substr(5) + " ";
+    anfang = ende == std::string::npos ? spur.size() : ende + 1;
+  }
+  return woerter;
 }
 
 // Every test works in a directory of its own: the lexicon files live in the
@@ -134,8 +153,8 @@ TEST_F(LexikonTest, OhneDatendateiUndOhneBuchstabe) {
   EXPECT_EQ(LexSuchen(ueber), "FILE ERROR");
   EXPECT_EQ(LexSuchen(""), "FILE ERROR");
 
-  // A text without a letter creates only the empty data file.
-  EXPECT_EQ(LexEintragenStill({"3D", "drei de:"}), LexAusgang::LeerAngelegt);
+  // A text without a letter creates only the empty data file, silently.
+  EXPECT_EQ(Gesprochen([] { LexEintragen({"3D", "drei de:"}); }), "");
   EXPECT_EQ(Datei("LX.PDF"), "");
   EXPECT_FALSE(fs::exists("LX.IDX"));
 
@@ -143,9 +162,11 @@ TEST_F(LexikonTest, OhneDatendateiUndOhneBuchstabe) {
     EXPECT_EQ(LexSuchen(text), "INDEX ERROR") << text;
   }
   EXPECT_EQ(LexSuchen("Haus"), "NOT FOUND");
-  // Now the data file exists: refused, nothing written.
+  // Now the data file exists: refused aloud, nothing written.
   EXPECT_EQ(LexEintragenStill({ueber, "y:bä:r"}), LexAusgang::OhneBuchstabe);
+  EXPECT_EQ(Gesprochen([&] { LexEintragen({ueber, "y:bä:r"}); }), "\"Index\" \"Fehler\" ");
   EXPECT_EQ(Datei("LX.PDF"), "");
+  EXPECT_FALSE(fs::exists("LX.IDX"));
 }
 
 TEST_F(LexikonTest, ErsterEintragOhneIndexUeberstehtEinenNeustart) {
@@ -257,7 +278,7 @@ TEST_F(LexikonTest, VollesLexikonNimmtNichtsNeuesAuf) {
   Schreibe("LX.IDX", Index({{1, kLexHoechstens}}));
 
   EXPECT_EQ(LexEintragenStill({"Bus", "bu!s"}), LexAusgang::Voll);
-  Eintragen("Bus", "bu!s");
+  EXPECT_EQ(Gesprochen([&] { Eintragen("Bus", "bu!s"); }), "\"lexikon\" \"ist\" \"voll\" ");
   EXPECT_EQ(Datei("LX.PDF"), pdf);
   EXPECT_EQ(Datei("LX.IDX"), Index({{1, kLexHoechstens}}));
 
