@@ -243,7 +243,7 @@ int Befehlszeile(int argc, char** argv) {
   modi.push_back({app.add_option("--phonemes", woerter,
                                  "print, for each word, the phoneme string that word synthesis "
                                  "would speak (lexicon or rules), one line each, in double quotes")
-                      ->type_name("WORT..."),
+                      ->type_name("WORT"),
                   false, [&] {
                     for (const std::string& w : woerter) {
                       const sound::WortWahl wahl = sound::WaehleWortPhoneme(Text(w));
