@@ -1,5 +1,9 @@
-// The WAV sink: the timeline written to a file through libsndfile.
+// The WAV sink: the timeline written to a file through libsndfile, in large
+// pieces (a spoken text is mostly short stretches and pauses).
 #include <sndfile.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "platform/audio/senke.h"
 
@@ -8,18 +12,45 @@ namespace {
 
 class WavSenke : public Klangsenke {
  public:
-  explicit WavSenke(SNDFILE* datei) : datei_(datei) {}
-  ~WavSenke() override { sf_close(datei_); }
+  static constexpr size_t kStueck = 1 << 17;
+
+  explicit WavSenke(SNDFILE* datei) : datei_(datei) { puffer_.reserve(kStueck); }
+  ~WavSenke() override {
+    Leeren();
+    sf_close(datei_);
+  }
   WavSenke(const WavSenke&) = delete;
   WavSenke& operator=(const WavSenke&) = delete;
 
   void Schreibe(std::span<const int16_t> proben) override {
-    sf_write_short(datei_, proben.data(), static_cast<sf_count_t>(proben.size()));
     geschrieben_ += proben.size();
+    if (puffer_.size() + proben.size() > kStueck) Leeren();
+    if (proben.size() >= kStueck) {
+      sf_write_short(datei_, proben.data(), static_cast<sf_count_t>(proben.size()));
+      return;
+    }
+    puffer_.insert(puffer_.end(), proben.begin(), proben.end());
+  }
+
+  void Stille(size_t n) override {
+    geschrieben_ += n;
+    while (n > 0) {
+      if (puffer_.size() == kStueck) Leeren();
+      const size_t stueck = std::min(n, kStueck - puffer_.size());
+      puffer_.resize(puffer_.size() + stueck, 0);
+      n -= stueck;
+    }
   }
 
  private:
+  void Leeren() {
+    if (puffer_.empty()) return;
+    sf_write_short(datei_, puffer_.data(), static_cast<sf_count_t>(puffer_.size()));
+    puffer_.clear();
+  }
+
   SNDFILE* datei_;
+  std::vector<int16_t> puffer_;
 };
 
 }  // namespace

@@ -24,9 +24,13 @@ constexpr int32_t kTonPegel = 8000;
 // splitting or joining periods never changes a sample.
 constexpr int64_t kProbenBreite = kTimerTakt;
 constexpr int64_t kEinheitenJeTakt = audio::Klangsenke::kRate;
-constexpr double kKehrwert = 1.0 / static_cast<double>(kProbenBreite);
-// DC blocker pole: about 35 Hz at 44100 Hz.
-constexpr double kDcPol = 0.995;
+// Levels inside the DC blocker are fixed point with 16 fraction bits.
+constexpr int kBruchBits = 16;
+constexpr double kFestJeSumme =
+    static_cast<double>(int64_t{1} << kBruchBits) / static_cast<double>(kProbenBreite);
+// DC blocker pole 1 - 2^-8: about 27 Hz at 44100 Hz.
+constexpr int kPolBits = 8;
+constexpr double kDcPol = 1.0 - 1.0 / (1 << kPolBits);
 constexpr size_t kPufferGroesse = 8192;
 
 struct TimerKanal {
@@ -59,8 +63,8 @@ struct Dsp {
 struct Umtaster {
   int64_t position = 0;  // units filled of the current output sample
   int64_t summe = 0;     // level x units within it
-  double x_alt = 0;
-  double y_alt = 0;
+  int64_t x_alt = 0;     // fixed point
+  int64_t y_alt = 0;
   uint64_t stand = 0;  // the sink's sample count after our last output
   std::array<int16_t, kPufferGroesse> puffer;
   size_t gefuellt = 0;
@@ -111,20 +115,26 @@ uint32_t Zaehlwert(uint32_t teiler) { return teiler == 0 ? 65536u : teiler; }
 
 // --- Audio ---------------------------------------------------------------
 
-// One output sample through the DC blocker, rounded half away from zero
-// without branches (the sign of speech changes too often for a branch to be
-// predicted). Both ways of rendering go through here, so they agree to the
-// bit.
-inline int16_t Block(double x, double& xa, double& ya) {
-  const double y = x - xa + kDcPol * ya;
+// One output sample through the DC blocker, in integers: three steps on the
+// chain from one sample to the next, the same result on every machine, and
+// both ways of rendering go through here, so they agree to the bit.
+inline int16_t Block(int64_t x, int64_t& xa, int64_t& ya) {
+  const int64_t y = ya + (x - xa) - (ya >> kPolBits);
   xa = x;
   ya = y;
-  const double c = std::min(std::max(y, -32768.0), 32767.0);
-  return static_cast<int16_t>(static_cast<int32_t>(c + std::copysign(0.5, c)));
+  const int64_t r = (y + (int64_t{1} << (kBruchBits - 1))) >> kBruchBits;
+  return static_cast<int16_t>(std::min<int64_t>(std::max<int64_t>(r, -32768), 32767));
+}
+
+// A sample's level in fixed point: a whole level, or the area of a partly
+// filled sample.
+inline int64_t Fest(int64_t pegel) { return pegel * (int64_t{1} << kBruchBits); }
+inline int64_t FestAusSumme(int64_t summe) {
+  return static_cast<int64_t>(static_cast<double>(summe) * kFestJeSumme);
 }
 
 // Output samples: the first at level `erstes`, then `weitere` at level `x`.
-void Proben(double erstes, double x, int64_t weitere) {
+void Proben(int64_t erstes, int64_t x, int64_t weitere) {
   auto& u = z.umtaster;
   u.puffer[u.gefuellt++] = Block(erstes, u.x_alt, u.y_alt);
   if (u.gefuellt == kPufferGroesse) Abgeben();
@@ -153,7 +163,8 @@ void Anschliessen() {
     u.x_alt = u.y_alt = 0;
   } else {
     const double n = static_cast<double>(jetzt - u.stand);
-    u.y_alt = (kDcPol * u.y_alt - u.x_alt) * std::pow(kDcPol, n - 1);
+    const double y = static_cast<double>(u.y_alt - (u.y_alt >> kPolBits) - u.x_alt);
+    u.y_alt = static_cast<int64_t>(y * std::pow(kDcPol, n - 1));
     u.x_alt = 0;
   }
   u.stand = jetzt;
@@ -173,7 +184,7 @@ void Halte(int32_t pegel, uint64_t takte) {
   einheiten -= frei;
   int64_t voll = 0;
   for (; einheiten >= kProbenBreite; einheiten -= kProbenBreite) ++voll;
-  Proben(static_cast<double>(u.summe) * kKehrwert, pegel, voll);
+  Proben(FestAusSumme(u.summe), Fest(pegel), voll);
   u.summe = pegel * einheiten;
   u.position = einheiten;
 }
@@ -184,10 +195,10 @@ void HalteSerie(std::span<const uint8_t> proben, const int32_t* pegel_von, uint6
   auto& u = z.umtaster;
   const int64_t einheiten = static_cast<int64_t>(takte) * kEinheitenJeTakt;
   int64_t position = u.position, summe = u.summe;
-  double xa = u.x_alt, ya = u.y_alt;
+  int64_t xa = u.x_alt, ya = u.y_alt;
   size_t n = u.gefuellt;
   int16_t* puffer = u.puffer.data();
-  auto probe = [&](double x) {
+  auto probe = [&](int64_t x) {
     puffer[n++] = Block(x, xa, ya);
     if (n == kPufferGroesse) {
       u.gefuellt = n;
@@ -207,8 +218,9 @@ void HalteSerie(std::span<const uint8_t> proben, const int32_t* pegel_von, uint6
     }
     summe += pegel * frei;
     int64_t rest = einheiten - frei;
-    probe(static_cast<double>(summe) * kKehrwert);
-    for (; rest >= kProbenBreite; rest -= kProbenBreite) probe(static_cast<double>(pegel));
+    probe(FestAusSumme(summe));
+    const int64_t voll = Fest(pegel);
+    for (; rest >= kProbenBreite; rest -= kProbenBreite) probe(voll);
     summe = pegel * rest;
     position = rest;
   }
@@ -566,7 +578,7 @@ void Ausgeben() {
   // A sound ends on a whole sample: a last sample filled at least half way is
   // kept (the rest of it silent), a smaller remainder is dropped.
   auto& u = z.umtaster;
-  if (u.position * 2 >= kProbenBreite) Proben(static_cast<double>(u.summe) * kKehrwert, 0, 0);
+  if (u.position * 2 >= kProbenBreite) Proben(FestAusSumme(u.summe), 0, 0);
   u.position = 0;
   u.summe = 0;
   Abgeben();
