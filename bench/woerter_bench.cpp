@@ -2,6 +2,7 @@
 // word list, number expansion, and a lexicon lookup in a full lexicon.
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -9,7 +10,9 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "lexicon/lexikon.h"
@@ -123,6 +126,16 @@ BENCHMARK_DEFINE_F(VollesLexikon, KleineGruppe)(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(lexikon::LexSuchen("Haus"));
 }
 BENCHMARK_REGISTER_F(VollesLexikon, KleineGruppe)->Unit(benchmark::kMicrosecond);
+
+// Right after a change no copy is made and the group is read from the file:
+// a modification time ahead of the clock keeps the file "just changed".
+BENCHMARK_DEFINE_F(VollesLexikon, GleichNachEinerAenderung)(benchmark::State& state) {
+  struct timespec zeiten[2] = {{0, UTIME_OMIT}, {std::time(nullptr) + 3600, 0}};
+  if (utimensat(AT_FDCWD, "LX.PDF", zeiten, 0) != 0) state.SkipWithError("utimensat");
+  for (auto _ : state) benchmark::DoNotOptimize(lexikon::LexSuchen("Sort4999"));
+  if (lexikon::Lex().kopie.gueltig) state.SkipWithError("a copy was used");
+}
+BENCHMARK_REGISTER_F(VollesLexikon, GleichNachEinerAenderung)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
