@@ -58,7 +58,7 @@ class Zeilensprecher : public ::testing::Test {
 
 TEST_F(Zeilensprecher, Beispielzeilen) {
   struct Fall {
-    const char* zeile;  // UTF-8
+    const char* zeile;       // UTF-8
     const char* ereignisse;  // as traced, in UTF-8
   };
   const Fall faelle[] = {
