@@ -182,8 +182,8 @@ void Halte(int32_t pegel, uint64_t takte) {
   }
   u.summe += pegel * frei;
   einheiten -= frei;
-  int64_t voll = 0;
-  for (; einheiten >= kProbenBreite; einheiten -= kProbenBreite) ++voll;
+  const int64_t voll = einheiten / kProbenBreite;
+  einheiten %= kProbenBreite;
   Proben(FestAusSumme(u.summe), Fest(pegel), voll);
   u.summe = pegel * einheiten;
   u.position = einheiten;
