@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/cp437/cp437.h"
+#include "platform/pc/pc.h"
 #include "platform/spur/spur.h"
 #include "sound/ausgabe.h"
+#include "sound/wort.h"
 
 namespace speech {
 namespace {
@@ -29,8 +31,11 @@ std::string Gesagt(const std::string& spur) {
 class Buchstabieren : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The start-up of the command-line modes.
+    pc::Einschalten();
     sound::AusgabeEinrichten();
     sound::SpracheEinrichten();
+    sound::WortEinrichten();
     spur::Mitschneiden(&spur_);
   }
   void TearDown() override { spur::Mitschneiden(nullptr); }

@@ -13,8 +13,10 @@
 #include "platform/audio/senke.h"
 #include "platform/cp437/cp437.h"
 #include "platform/keyboard/tastatur.h"
+#include "platform/pc/pc.h"
 #include "platform/spur/spur.h"
 #include "sound/ausgabe.h"
+#include "sound/wort.h"
 
 namespace speech {
 namespace {
@@ -39,8 +41,11 @@ std::string Ereignisse(const std::string& spur) {
 class Zeilensprecher : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The start-up of the command-line modes.
+    pc::Einschalten();
     sound::AusgabeEinrichten();
     sound::SpracheEinrichten();
+    sound::WortEinrichten();
     tasten::TastaturZuruecksetzen();
     spur::Mitschneiden(&spur_);
   }
