@@ -326,8 +326,9 @@ bool Pruefen(const Quellen& q, int tabweite, std::string* fehler) {
       *fehler = "Index: Thema \"" + cp437::NachUtf8(e.thema) + "\" gibt es nicht";
       return false;
     }
-    if (e.text.size() >= 255 || e.thema.size() >= 255) {
-      *fehler = "Index: Eintrag zu \"" + cp437::NachUtf8(e.thema) + "\" zu lang";
+    if (e.text.size() > static_cast<size_t>(kIndexBreite) || e.thema.size() >= 255) {
+      *fehler = "Index: Eintrag zu \"" + cp437::NachUtf8(e.thema) + "\" breiter als " +
+                std::to_string(kIndexBreite) + " Zeichen";
       return false;
     }
   }

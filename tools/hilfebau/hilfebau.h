@@ -20,6 +20,8 @@ namespace hilfebau {
 // Widest text line and title the help window shows in full.
 constexpr int kSichtbareBreite = 66;
 constexpr int kTitelBreite = 64;
+// Widest entry text the help index shows in full.
+constexpr int kIndexBreite = 53;
 
 struct Thema {
   std::string name;                 // as written, code page 437
@@ -50,7 +52,8 @@ hilfe::HlpText Seiten(const Thema& thema, int tabweite);
 // Refuses what breaks the help window's limits: more than 12 pages, more
 // than 15 lines on a page, more than 192 text lines, lines over 79
 // characters, lines or titles too wide for the window, names that clash in
-// first character, length and CRC, index entries without a topic. False
+// first character, length and CRC, index entries without a topic or too
+// wide for the index list. False
 // with a message naming topic and line.
 bool Pruefen(const Quellen& q, int tabweite, std::string* fehler);
 

@@ -117,6 +117,8 @@ TEST(Hilfebau, VerweigertQuellenUeberDenGrenzenDesLesers) {
       {"Thema ohne Namen", ":thema\n", "q.hilfe:1: \":thema\" ohne Namen"},
       {"Zeichen ohne Codepage 437", ":thema A\n€\n", "q.hilfe:2: Zeichen ohne Form"},
       {"Index ohne Thema", ":thema A\n:i Eintrag\nText\n", ""},
+      {"breiter Indexeintrag", ":thema A\n:i " + std::string(54, 'i') + "\nText\n",
+       "Index: Eintrag zu \"A\" breiter als 53 Zeichen"},
   };
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.was);
