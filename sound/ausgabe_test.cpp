@@ -1,5 +1,6 @@
 #include "sound/ausgabe.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -354,6 +355,31 @@ TEST_F(AusgabeTest, EmptyStretchPlaysNothing) {
   EXPECT_EQ(spur_text, "play 700 700\nplay 900 800\n");
   EXPECT_TRUE(pc::Protokoll().empty());
   EXPECT_TRUE(aufnahme_->Proben().empty());
+}
+
+// The three devices are scaled alike around the rest level, so a bank that
+// stays within the speaker's pulse range sounds the same on each; above it the
+// pulse cannot outlast the interrupt period and the speaker clips.
+TEST_F(AusgabeTest, DevicesSoundAlikeAndTheSpeakerClipsAtTheDivisor) {
+  auto spiele = [](bool lpt, bool sb, uint8_t obergrenze) {
+    pc::Einschalten();
+    sound::AusgabeEinrichten();
+    KarteBereit();
+    sound::SetzeAbspielrate(12000);  // divisor 50: pulses up to 50 clocks
+    for (uint16_t i = 0; i < 2000; ++i) {
+      sound::Bank().proben[i] = static_cast<uint8_t>(std::min<int>((i * 7) % 64, obergrenze));
+    }
+    sound::Ausgabe().ExternerLautsprecher = lpt;
+    sound::Ausgabe().SoundBlasterAn = sb;
+    auto& a = aufnahme::NimmAuf();
+    sound::SpieleBereich(0, 2000);
+    return a.Proben();
+  };
+  const auto lautsprecher = spiele(false, false, 49);
+  EXPECT_TRUE(lautsprecher == spiele(true, false, 49));
+  EXPECT_TRUE(lautsprecher == spiele(false, true, 49));
+  EXPECT_TRUE(lautsprecher == spiele(false, false, 63)) << "values from 49 up give a full period";
+  EXPECT_FALSE(spiele(true, false, 63) == spiele(true, false, 49));
 }
 
 // The fast path must give the very samples and the very machine state of
