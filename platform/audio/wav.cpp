@@ -1,9 +1,9 @@
 // The WAV sink: the timeline written to a file through libsndfile, in large
 // pieces (a spoken text is mostly short stretches and pauses).
-#include <sndfile.h>
-
 #include <algorithm>
 #include <vector>
+
+#include <sndfile.h>
 
 #include "platform/audio/senke.h"
 
