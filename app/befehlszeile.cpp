@@ -134,6 +134,36 @@ std::optional<int64_t> Zahl(std::string_view s) {
   return minus ? -wert : wert;
 }
 
+// The full-screen program with the sink and the trace the options ask for.
+// --rate and --device belong to the command-line modes: the full-screen
+// program keeps the settings of SETUP.DAT and its menus.
+int VollbildStarten(const Optionen& o, const std::string& datei, Vollbildprogramm vollbild,
+                    const CLI::App& app) {
+  if (!vollbild) {
+    std::fputs(app.help().c_str(), stdout);
+    return 0;
+  }
+  if (o.rate || !o.geraet.empty()) {
+    Fehlerzeile("--rate and --device go with --say, --say-phonemes and --read only");
+    return 2;
+  }
+  if (!o.wav.empty()) {
+    std::string fehler;
+    if (!audio::OeffneWav(o.wav, &fehler)) {
+      Fehlerzeile("cannot write WAV file " + o.wav + ": " + fehler);
+      return 2;
+    }
+  }
+  if (!o.spur.empty() && !spur::OeffneDatei(o.spur)) {
+    Fehlerzeile("cannot write trace file " + o.spur);
+    audio::SetzeSenke(nullptr);
+    return 2;
+  }
+  const int code = vollbild(datei, o.wav.empty());
+  SpracheBeenden();
+  return code;
+}
+
 }  // namespace
 
 SetupStatus ZerlegeSetup(std::string_view inhalt, SetupWerte* werte, int* zeile) {
@@ -191,7 +221,7 @@ void LadeSprachEinstellungen() {
   }
 }
 
-int Befehlszeile(int argc, char** argv) {
+int Befehlszeile(int argc, char** argv, Vollbildprogramm vollbild) {
   if (argc > 0) dos::SetzeProgrammPfad(argv[0]);
   CLI::App app{"Talvorex reads German text aloud.", "talvorex"};
   app.set_version_flag("--version", kVersion);
@@ -264,6 +294,9 @@ int Befehlszeile(int argc, char** argv) {
   app.add_option("--device", o.geraet, "output device for this run")
       ->type_name("speaker|lpt|soundblaster")
       ->check(CLI::IsMember({"speaker", "lpt", "soundblaster"}).description(""));
+  std::string datei;
+  CLI::Option* datei_option =
+      app.add_option("DATEI", datei, "text file to open in the editor of the full-screen program");
 
   try {
     app.parse(argc, argv);
@@ -284,9 +317,10 @@ int Befehlszeile(int argc, char** argv) {
     }
     gewaehlt = &m;
   }
-  if (!gewaehlt) {
-    std::fputs(app.help().c_str(), stdout);
-    return 0;
+  if (!gewaehlt) return VollbildStarten(o, datei, vollbild, app);
+  if (datei_option->count() > 0) {
+    Fehlerzeile("a file name (" + datei + ") goes with the full-screen program only");
+    return 2;
   }
   if (const int fehler = SpracheVorbereiten(o, gewaehlt->spricht); fehler != 0) return fehler;
   const int ergebnis = gewaehlt->ausfuehren();

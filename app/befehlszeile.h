@@ -2,8 +2,9 @@
 // they share with start-up.
 //
 // A mode is one option that does a job and ends the program (--say-phonemes
-// now; more join it in Befehlszeile's table of modes). Without a mode the
-// program would start full screen; until that exists it prints its help.
+// and the others in Befehlszeile's table of modes). Without a mode the
+// full-screen program runs, on the file named by the one positional
+// argument.
 #pragma once
 
 #include <cstdint>
@@ -37,8 +38,15 @@ SetupStatus ZerlegeSetup(std::string_view inhalt, SetupWerte* werte, int* zeile 
 // error or a read error in SETUP.DAT ends the program with a run-time error.
 void LadeSprachEinstellungen();
 
+// The full-screen program: the file named on the command line (may be
+// empty), and whether sound goes to the sound device (false when --wav set
+// a WAV file as the sink). Returns the exit code.
+using Vollbildprogramm = int (*)(const std::string& datei, bool geraet_oeffnen);
+
 // Runs the command line and returns the exit code: 0 done, 2 bad input (one
-// line on standard error).
-int Befehlszeile(int argc, char** argv);
+// line on standard error). Without a mode it runs vollbild, with the trace
+// and the WAV file of --trace and --wav open for the whole run; without
+// vollbild it prints its help.
+int Befehlszeile(int argc, char** argv, Vollbildprogramm vollbild = nullptr);
 
 }  // namespace app

@@ -179,12 +179,26 @@ TEST(Programm, BadInputGivesOneLineAndExitCode2) {
   }
 }
 
-TEST(Programm, WithoutAModeItPrintsItsHelp) {
+TEST(Programm, HelpAndVersion) {
   TempOrdner ordner(false);
-  const Lauf l = Starte(ordner, "");
+  const Lauf l = Starte(ordner, "--help");
   EXPECT_EQ(l.code, 0);
   EXPECT_NE(l.aus.find("--say-phonemes"), std::string::npos);
   EXPECT_EQ(Starte(ordner, "--version").aus, "talvorex 4.01s\n");
+}
+
+// Without a mode the full-screen program runs; its options are checked
+// before it looks for a terminal, and without one it ends at once.
+TEST(Programm, FullScreenProgramWithoutATerminalOrWithModeOptions) {
+  TempOrdner ordner(false);
+  for (const char* f : {"", "text.txt", "--rate 9000", "--device lpt", "--say a text.txt"}) {
+    SCOPED_TRACE(f);
+    const Lauf l = Starte(ordner, std::string(f) + " </dev/null");
+    EXPECT_EQ(l.code, 2);
+    EXPECT_EQ(std::count(l.fehler.begin(), l.fehler.end(), '\n'), 1) << l.fehler;
+  }
+  // Nothing was written: no settings without a regular end.
+  EXPECT_FALSE(fs::exists(ordner.pfad / "SETUP.DAT"));
 }
 
 TEST(Programm, SayPhonemesTracesToStandardOutput) {

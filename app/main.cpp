@@ -1,3 +1,4 @@
 #include "app/befehlszeile.h"
+#include "app/programm.h"
 
-int main(int argc, char** argv) { return app::Befehlszeile(argc, argv); }
+int main(int argc, char** argv) { return app::Befehlszeile(argc, argv, app::Vollbild); }

@@ -1,0 +1,184 @@
+#include "app/dateibefehle.h"
+
+#include <string_view>
+
+#include "app/programm.h"
+#include "app/toolbox/bild.h"
+#include "app/toolbox/dialoge.h"
+#include "app/toolbox/ereignis.h"
+#include "platform/cp437/cp437.h"
+
+namespace app {
+namespace {
+
+constexpr std::string_view kOhneName = "NONAME.TXT";
+constexpr std::string_view kMaske = "*.TXT";
+constexpr int kStatuszeile = 25;
+// The display keeps clear of the key hint at the left of row 25.
+constexpr int kAnzeigeAnfang = 27, kAnzeigeEnde = 79;
+
+bool Gestartet() { return Shell().EditorGestartet; }
+
+// 103 and F2 differ in their texts.
+void Speichern(std::string_view frage, std::string_view bestaetigung) {
+  if (Shell().AktuelleDatei == kOhneName) {
+    Sprich(frage);
+    if (NameErfragen() == 1) Sprich(bestaetigung);
+  } else {
+    TextSichern();
+    Sprich(bestaetigung);
+  }
+}
+
+void Laden() {
+  auto& s = Shell();
+  Sprich("datei laden");
+  const int r = toolbox::DlgDateiLaden(s.Dateimaske);
+  std::string pfad = s.Dateimaske;
+  s.Dateimaske = kMaske;
+  if (r == 1) {
+    s.AktuelleDatei = pfad;
+    TextOeffnen(pfad);
+  } else if (r == 0) {
+    Abbruchbox();
+  } else if (r == 2) {
+    Fehlerbox();
+  }
+}
+
+}  // namespace
+
+void DateinameZeigen() {
+  auto& s = Shell();
+  if (s.dateianzeige > 0) {
+    toolbox::BldFuellen(kAnzeigeEnde - s.dateianzeige + 1, kStatuszeile, s.dateianzeige, ' ');
+  }
+  std::string text = "Datei: " + toolbox::GrossSchrift(s.AktuelleDatei);
+  // A long path shows its end, where the file name is.
+  constexpr size_t kPlatz = kAnzeigeEnde - kAnzeigeAnfang + 1;
+  if (text.size() > kPlatz) text.erase(0, text.size() - kPlatz);
+  s.dateianzeige = static_cast<int>(text.size());
+  toolbox::BldText(kAnzeigeEnde - s.dateianzeige + 1, kStatuszeile, text);
+}
+
+void Abbruchbox() { toolbox::DlgMeldung(" Funktion wurde abgebrochen.", 0); }
+
+void Fehlerbox() {
+  toolbox::DlgMeldung(cp437::AusUtf8(" Es ist ein Fehler aufgetreten.\r\r Die gewünschte Funktion "
+                                     "konnte\r nicht aufgerufen werden."),
+                      1);
+}
+
+void StarteEditor() {
+  toolbox::MausAus();
+  toolbox::CursorEin();
+  toolbox::BldText(2, kStatuszeile, "Esc, F10 = Ende Editor  ");
+  Sprich("der editor wird geschtartet");
+  // The editor's key loop joins here, on AktuelleDatei and the text held
+  // for the run.
+  toolbox::BldText(2, kStatuszeile, cp437::AusUtf8("Alt oder F10 = Menü     "));
+  toolbox::CursorAus();
+  toolbox::MausEin();
+}
+
+void TextOeffnen(const std::string& datei) {
+  DateinameZeigen();
+  // The editor's text joins here: emptied for a new text, read from datei
+  // otherwise; column, window row and line number back to 1.
+  (void)datei;
+  Shell().EditorGestartet = true;
+  StarteEditor();
+}
+
+void TextSichern() {
+  // The editor's text joins here: written to AktuelleDatei.
+}
+
+int NameErfragen() {
+  auto& s = Shell();
+  const int r = toolbox::DlgSpeichernUnter(s.AktuelleDatei, 128);
+  if (r == 1) {
+    toolbox::BldFuellen(25, kStatuszeile, 54, ' ');
+    s.dateianzeige = 0;
+    DateinameZeigen();
+    TextSichern();
+  } else if (r == 0) {
+    Sprich("funktion ab ge brochen");
+    Abbruchbox();
+  } else if (r == 2) {
+    Fehlerbox();
+  }
+  return r;
+}
+
+void DateiMenuebefehl(int16_t code) {
+  auto& s = Shell();
+  switch (code) {
+    case 101:
+      s.AktuelleDatei = kOhneName;
+      TextOeffnen("");
+      break;
+    case 102:
+      Laden();
+      break;
+    case 103:
+      if (!Gestartet()) {
+        Sprich("der  editor ist nicht  aktihf");
+      } else {
+        Speichern("datei  unter einem neuen namen  speichern", "datei ist gespeichert");
+      }
+      break;
+    case 104:
+      if (!Gestartet()) {
+        Sprich("der  editor ist nicht  aktihf");
+      } else {
+        Sprich("datei unter einem neuen namen speichern");
+        NameErfragen();
+      }
+      break;
+    case 201:
+      if (Gestartet()) {
+        // Column and window row go back to 1; the text and line stay.
+        StarteEditor();
+      } else {
+        s.AktuelleDatei = kOhneName;
+        TextOeffnen("");
+      }
+      break;
+    case 301:
+    case 302:
+      // The word and the line the editor's reading keys took last join here;
+      // before the editor has read one there is nothing to speak.
+      break;
+    case 303:
+      // With the editor started, the text joins here: written to "temp" and
+      // read aloud until a key is pressed.
+      break;
+    default:
+      break;
+  }
+}
+
+void DateiKurztaste(uint16_t taste) {
+  switch (taste) {
+    case toolbox::taste::F2:
+      Speichern("datei unter einem neuen namen speichern", "datei ist geschpeichert");
+      break;
+    case toolbox::taste::F3:
+      DateiMenuebefehl(102);
+      break;
+    case toolbox::taste::F4:
+      DateiMenuebefehl(301);
+      break;
+    case toolbox::taste::F5:
+      DateiMenuebefehl(302);
+      break;
+    case toolbox::taste::F6:
+      DateiMenuebefehl(303);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace app

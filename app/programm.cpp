@@ -1,0 +1,208 @@
+#include "app/programm.h"
+
+#include <cstdio>
+
+#include "app/befehle.h"
+#include "app/dateibefehle.h"
+#include "app/einstellungen.h"
+#include "app/menues.h"
+#include "app/toolbox/bild.h"
+#include "app/toolbox/dialoge.h"
+#include "app/toolbox/ereignis.h"
+#include "app/toolbox/farben.h"
+#include "app/toolbox/konfiguration.h"
+#include "app/toolbox/menue.h"
+#include "app/toolbox/toolbox.h"
+#include "editor/zustand.h"
+#include "help/hilfe.h"
+#include "lexicon/lexikon.h"
+#include "platform/audio/senke.h"
+#include "platform/cp437/cp437.h"
+#include "platform/dos/dos.h"
+#include "platform/keyboard/tastatur.h"
+#include "platform/pc/pc.h"
+#include "platform/screen/bildschirm.h"
+#include "platform/screen/frontend.h"
+#include "platform/screen/terminal.h"
+#include "sound/ausgabe.h"
+#include "sound/wort.h"
+#include "speech/zeile.h"
+
+namespace app {
+namespace {
+
+ShellZustand zustand;
+
+constexpr uint64_t kMindestSpeicher = 8000;
+constexpr const char* kVersion = "4.01s";
+constexpr int kStatuszeile = 25, kLegendenzeile = 24;
+constexpr int kMeldungSpalte = 27;
+
+// Waits a little for input when none came. False when none can come any
+// more (the front end's input has ended).
+bool Leerlauf() {
+  if (!tasten::TastenLeer() || !tasten::MausLeer()) return true;
+  bild::Frontend* fe = bild::AktivesFrontend();
+  if (!fe) return false;
+  const bool weiter = fe->Pumpe(50);
+  return weiter || !tasten::TastenLeer() || !tasten::MausLeer();
+}
+
+void Bildaufbau() {
+  using toolbox::BldFuellen;
+  using toolbox::BldText;
+  const uint8_t status = toolbox::AktuellePalette().status;
+  BldFuellen(1, kStatuszeile, 80, ' ', status);
+  BldText(2, kStatuszeile, cp437::AusUtf8("Alt oder F10 = Menü      "));
+  for (int z = 2; z <= 24; ++z) BldFuellen(1, z, 80, 0xB2, 0x71);
+  BldFuellen(1, kLegendenzeile, 80, ' ', status);
+  BldText(1, kLegendenzeile,
+          "Wiedergabe->F4-Wort F5-Zeile F6-Alles F7-Zeichen F8-Datenbank F9-Buchstabiere");
+}
+
+void TitelZeigen() {
+  const auto fenster = Shell().Titelfenster;
+  if (fenster == toolbox::kKeinFenster) return;
+  toolbox::WinAktivieren(fenster);
+  toolbox::WinSchreiben(20, 1, std::string("TALVOREX Version ") + kVersion);
+  toolbox::WinSchreiben(3, 2,
+                        cp437::AusUtf8(" das Sprachausgabesystem für ASCII - Text - Dateien "));
+  toolbox::WinSchreiben(3, 3, std::string(52, '-'));
+}
+
+// Any event ends the title; none coming at all ends it too.
+void ErstesEreignis() {
+  toolbox::Ereignis e;
+  for (;;) {
+    toolbox::EvtLesen(e);
+    if (e.art != toolbox::evt::Kein || !Leerlauf()) break;
+  }
+  if (Shell().Titelfenster != toolbox::kKeinFenster) {
+    toolbox::WinEntfernen(Shell().Titelfenster);
+    Shell().Titelfenster = toolbox::kKeinFenster;
+  }
+}
+
+}  // namespace
+
+ShellZustand& Shell() { return zustand; }
+void ShellEinrichten() { zustand = ShellZustand{}; }
+
+void Sprich(std::string_view utf8) { speech::SprichZeile(cp437::AusUtf8(utf8)); }
+
+int Programmstart(const std::string& datei, bool geraet_oeffnen) {
+  // 1. The modules, each in turn.
+  toolbox::ToolboxEinrichten();
+  hilfe::HlpEinrichten();
+  sound::AusgabeEinrichten();
+  sound::SpracheEinrichten();
+  sound::WortEinrichten();
+  lexikon::LexEinrichten();
+  editor::EdiEinrichten();
+  ShellEinrichten();
+  std::string geraet_fehler;
+  const bool ohne_ton = geraet_oeffnen && !audio::OeffneGeraet(&geraet_fehler);
+
+  // 2. Free memory.
+  if (dos::FreierSpeicher() < kMindestSpeicher) {
+    bild::TerminalSchliessen();
+    std::fputs("\nNicht genug freier Speicher für das Programm vorhanden!\n\n", stdout);
+    std::fflush(stdout);
+    return 1;
+  }
+
+  // 3. Ctrl+Break does not end the program: the terminal is in raw mode,
+  // so Ctrl+C arrives as an ordinary key.
+  auto& a = sound::Ausgabe();
+  a.Abspielrate = 12000;
+  zustand.EditorGestartet = false;
+  toolbox::CursorAus();
+
+  // 4., 5.
+  zustand.Titelfenster = toolbox::WinEinrichten(11, 8, 58, 6);
+  toolbox::WinFarben(zustand.Titelfenster, 0x70, 0x70);
+  toolbox::KfgLaden();
+
+  // 6. to 8.
+  toolbox::MnuOptionen(0, toolbox::MnuOption::Schatten, zustand.MenueSchatten);
+  toolbox::MnuOptionen(0, toolbox::MnuOption::F1Hilfemenue, 1);
+  MenuesEinrichten();
+  toolbox::MnuOptionen(0, toolbox::MnuOption::F1Kontexthilfe, 1);
+  hilfe::HlpDateiname("TALVOREX");
+
+  // 9. to 13.
+  LadeEinstellungen();
+  toolbox::MnuAktivieren(0);
+  Bildaufbau();
+  toolbox::MausEin();
+  if (zustand.MenueSchatten == 1) toolbox::MnuMarker(404, toolbox::kMarkerEin);
+  if (zustand.MenueRahmen == 15) toolbox::MnuMarker(405, toolbox::kMarkerEin);
+
+  // What the user must know before speech is heard (or not).
+  if (ohne_ton) {
+    toolbox::BldText(kMeldungSpalte, kStatuszeile,
+                     cp437::AusUtf8("Kein Tonausgabegerät gefunden."));
+  }
+  if (!sound::BankMeldung().empty()) {
+    toolbox::DlgMeldung(cp437::AusUtf8(" Die Lautbank TALVOREX.DAT fehlt oder ist unvollständig."),
+                        1);
+  }
+
+  // 14. A missing file is passed over without a word.
+  if (!datei.empty() && speech::DateiExistiert(datei)) {
+    zustand.AktuelleDatei = datei;
+    TextOeffnen(datei);
+  }
+
+  // 15., 16.
+  TitelZeigen();
+  ErstesEreignis();
+  return -1;
+}
+
+int Hauptschleife() {
+  while (!zustand.beendet) {
+    toolbox::Ereignis e;
+    toolbox::MnuEreignis(e);
+    if (e.art == toolbox::evt::MenuePunkt) {
+      BearbeiteMenuebefehl(e.code);
+    } else if (e.art == toolbox::evt::Taste) {
+      BearbeiteKurztaste(e.taste);
+    } else if (e.art == toolbox::evt::Kein && !Leerlauf()) {
+      break;
+    }
+  }
+  return 0;
+}
+
+void BeendeProgramm(std::string_view text) {
+  Sprich(text);
+  std::string fehler;
+  if (!SichereEinstellungen(&fehler)) {
+    toolbox::DlgMeldung(
+        cp437::AusUtf8(" Die Einstellungen konnten nicht gesichert werden.\r\r " + fehler), 1);
+  }
+  toolbox::MnuEntfernen(0);
+  toolbox::MausAus();
+  for (int z = 1; z <= bild::kZeilen; ++z) toolbox::BldFuellen(1, z, bild::kSpalten, ' ', 0x07);
+  bild::GeheZu(1, 1);
+  toolbox::KfgSichern();
+  toolbox::CursorEin();
+  zustand.beendet = true;
+}
+
+int Vollbild(const std::string& datei, bool geraet_oeffnen) {
+  bild::Frontend* fe = bild::TerminalOeffnen();
+  if (!fe) {
+    std::fputs("talvorex: the full-screen program needs a terminal\n", stderr);
+    return 2;
+  }
+  bild::SetzeFrontend(fe);
+  pc::Einschalten();
+  int code = Programmstart(datei, geraet_oeffnen);
+  if (code < 0) code = Hauptschleife();
+  bild::TerminalSchliessen();
+  return code;
+}
+
+}  // namespace app

@@ -1,0 +1,56 @@
+// The full-screen program: start-up in its fixed order, the title window,
+// the main loop that hands menu items and keys to the command handlers, and
+// the regular end (BeendeProgramm).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "app/toolbox/fenster.h"
+
+namespace app {
+
+// The shell's module state.
+struct ShellZustand {
+  std::string AktuelleDatei = "NONAME.TXT";  // "NONAME.TXT": no name of its own yet
+  std::string Dateimaske = "*.TXT";
+  bool EditorGestartet = false;  // set at the first entry to the editor, never cleared
+  int16_t MenueSchatten = 1;     // 0 or 1
+  int16_t MenueRahmen = 0;       // 0 single, 15 double frames
+  int16_t Pegelfaktor = 12;      // divisor of the last volume step
+  toolbox::WinHandle Titelfenster = toolbox::kKeinFenster;
+  int dateianzeige = 0;  // length of the file-name display on row 25 (0: none)
+  bool beendet = false;  // BeendeProgramm has run
+};
+ShellZustand& Shell();
+// Start-up of the shell's state.
+void ShellEinrichten();
+
+// Start-up up to the first event (module start-ups, memory check, menus,
+// settings, screen, command-line file, title window). Returns -1 when the
+// main loop is to follow, else the exit code (1: not enough memory, after
+// the message on standard output). geraet_oeffnen: sound goes to the sound
+// device (a notice on row 25 when there is none); false keeps the sink that
+// is set (a WAV file).
+int Programmstart(const std::string& datei, bool geraet_oeffnen);
+
+// The main loop: until BeendeProgramm has run, or until no input can come
+// any more (the terminal went away). Returns the exit code.
+int Hauptschleife();
+
+// The regular end: speaks the text, saves the settings (a failure is shown
+// in a message box and the end goes on), removes the menus, clears the
+// screen, saves the toolbox's settings and restores the text cursor; the
+// main loop then ends with exit code 0.
+void BeendeProgramm(std::string_view text);
+
+// The whole full-screen run in the terminal: 0 at a regular end, 1 for too
+// little memory, 2 when there is no terminal to run in.
+int Vollbild(const std::string& datei, bool geraet_oeffnen);
+
+// Speaks a message given in UTF-8 (the shell's literals) through the line
+// speaker.
+void Sprich(std::string_view utf8);
+
+}  // namespace app
