@@ -166,6 +166,7 @@ bool HlpDekodieren(const uint8_t* bytes, size_t anzahl, int startbit,
         }
         if (!leser.Lies(&bit)) return false;
         k = bit ? knoten[k].rechts : knoten[k].links;
+        if (k >= knoten.size()) return false;
       }
       const uint8_t c = knoten[k].wert;
       if (c == '\n') continue;

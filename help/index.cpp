@@ -19,12 +19,21 @@ constexpr int kPfeilZeile = 9, kPfeilHoch = 61, kPfeilRunter = 63, kKnopfZeile =
 // Two clicks on the marked row within this many ticks open its topic.
 constexpr uint32_t kDoppelklick = 6;
 
-enum class Lesen { Ok, NichtOffen, Fehler };
+enum class Lesen { Ok, NichtOffen, Fehler, ZuGross };
 
+// Reads the whole file, unless it is larger than the memory left for it.
 Lesen LiesIndexDatei(const std::string& pfad, std::string* inhalt) {
   std::FILE* f = std::fopen(pfad.c_str(), "rb");
   if (!f) return Lesen::NichtOffen;
   inhalt->clear();
+  if (std::fseek(f, 0, SEEK_END) == 0) {
+    const long groesse = std::ftell(f);
+    if (groesse >= 0 && 2 * static_cast<uint64_t>(groesse) > dos::FreierSpeicher()) {
+      std::fclose(f);
+      return Lesen::ZuGross;
+    }
+  }
+  std::rewind(f);
   char block[4096];
   size_t n;
   while ((n = std::fread(block, 1, sizeof block, f)) > 0) inhalt->append(block, n);
@@ -230,6 +239,9 @@ void HlpIndex() {
       return;
     case Lesen::Fehler:
       Meldung("Datei " + z.idx_name + "\rkonnte nicht gelesen werden.", 1);
+      return;
+    case Lesen::ZuGross:
+      MeldeKeinSpeicher();
       return;
   }
   // The file and its lines are held while the index is open.
