@@ -382,6 +382,21 @@ TEST_F(AusgabeTest, DevicesSoundAlikeAndTheSpeakerClipsAtTheDivisor) {
   EXPECT_FALSE(spiele(true, false, 63) == spiele(true, false, 49));
 }
 
+// Silence that the millisecond wait puts between two stretches counts for the
+// DC blocker: a stretch at the rest level after a pause is silent, without the
+// click of a level that jumped while nobody was looking.
+TEST_F(AusgabeTest, StretchAfterAPauseStartsWithoutAClick) {
+  for (uint16_t i = 0; i < 1000; ++i) sound::Bank().proben[i] = 60;
+  sound::SpieleBereich(0, 1000);
+  dos::Warte(100);
+  const size_t bis_hier = aufnahme_->Proben().size();
+  sound::SpieleBereich(1000, 2000);
+  ASSERT_GT(aufnahme_->Proben().size(), bis_hier + 3000);
+  for (size_t i = bis_hier; i < aufnahme_->Proben().size(); ++i) {
+    ASSERT_EQ(aufnahme_->Proben()[i], 0) << "sample " << i - bis_hier << " after the pause";
+  }
+}
+
 // The fast path must give the very samples and the very machine state of
 // interrupt-by-interrupt playing, on every device and with 1, 2 and 3
 // interrupts per sample.
