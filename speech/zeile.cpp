@@ -20,51 +20,20 @@ constexpr uint32_t kPauseNachSatzglied = 400;
 constexpr size_t kZeilenLaenge = 255;
 constexpr char kStrgZ = 26;
 
-// Symbols named instead of read.
-bool IstBuchstabierzeichen(char c) {
-  switch (c) {
-    case '"':
-    case '#':
-    case '$':
-    case '%':
-    case '&':
-    case '(':
-    case ')':
-    case '*':
-    case '+':
-    case '-':
-    case '/':
-    case ':':
-    case '=':
-    case '[':
-    case '\\':
-    case ']':
-    case '{':
-    case '}':
-      return true;
-    default:
-      return false;
-  }
-}
+// Symbols named instead of read (18 of them).
+constexpr std::string_view kBuchstabierzeichen = "\"#$%&()*+-/:=[\\]{}";
+// Letters beyond a to z that words are made of: ä ö ü Ä Ö Ü ß.
+constexpr std::string_view kUmlauteUndSz = "\x84\x94\x81\x8E\x99\x9A\xE1";
+
+bool IstBuchstabierzeichen(char c) { return kBuchstabierzeichen.find(c) != std::string_view::npos; }
 
 bool IstZiffer(char c) { return c >= '0' && c <= '9'; }
 
 bool IstZahlzeichen(char c) { return c == ' ' || c == ',' || c == '.' || IstZiffer(c); }
 
 bool IstWortzeichen(char c) {
-  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
-  switch (c) {
-    case kKleinAe:
-    case kKleinOe:
-    case kKleinUe:
-    case kGrossAe:
-    case kGrossOe:
-    case kGrossUe:
-    case kScharfS:
-      return true;
-    default:
-      return false;
-  }
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+         kUmlauteUndSz.find(c) != std::string_view::npos;
 }
 
 bool IstSatzzeichen(char c) { return c == '!' || c == ',' || c == '.' || c == ';' || c == '?'; }

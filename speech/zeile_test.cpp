@@ -96,6 +96,20 @@ TEST_F(Zeilensprecher, Beispielzeilen) {
   }
 }
 
+TEST_F(Zeilensprecher, WelcheZeichenBenanntWerden) {
+  // Leading symbols are named and followed by 300 ms; the other printable
+  // characters that are neither letters nor number characters are skipped
+  // without a sound (< > _ ! ? have names, but only for spelling).
+  for (char c : std::string_view("\"#$%&()*+-/:=[\\]{}")) {
+    SprichZeile(std::string(1, c) + "x");
+    EXPECT_NE(Gesprochen().find("pause 300\nword \"x\""), std::string::npos) << c;
+  }
+  for (char c : std::string_view("'@^`|~<>_!?")) {
+    SprichZeile(std::string(1, c) + "x");
+    EXPECT_EQ(Gesprochen(), "word \"x\"\n") << c;
+  }
+}
+
 TEST_F(Zeilensprecher, RateGiltVomNaechstenWortAn) {
   // The line speaker reads the rate at every clause-final word and sets the
   // timer back to it, so a changed setting holds from the next word on.
