@@ -57,6 +57,36 @@ TEST_F(PcTest, TimerFiresEveryDivisorClocksWhileIrq0IsOpen) {
   EXPECT_TRUE(pc::Blick().irq0_in_service);
 }
 
+void PulsSchreiber() {
+  pc::PortSchreiben(0x42, 45);
+  pc::PortSchreiben(0x20, 0x60);
+}
+
+// The speaker sounds only with the speaker data bit (0x61 bit 1) set; the
+// pulse is as long as the count, unless the gate (bit 0) is off and the
+// counter stands still in its pulse for the whole period.
+TEST_F(PcTest, SpeakerIsGatedByPort61) {
+  struct Fall {
+    uint8_t port61;
+    int16_t erste_probe;  // level (pulse - 33) x 900, first sample through the DC blocker
+  };
+  const Fall faelle[] = {{0x00, 0}, {0x01, 0}, {0x03, (45 - 33) * 900}, {0x02, 32767}};
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(int{f.port61});
+    pc::Einschalten();
+    auto& aufnahme = aufnahme::NimmAuf();
+    pc::PortSchreiben(0x61, f.port61);
+    pc::PortSchreiben(0x43, 0x90);
+    Programmiere(100);
+    pc::SetzeVektor(8, &PulsSchreiber);
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(pc::Warten());
+    pc::Ausgeben();
+    ASSERT_FALSE(aufnahme.Proben().empty());
+    EXPECT_EQ(aufnahme.Proben()[0], f.erste_probe);
+  }
+  audio::SetzeSenke(nullptr);
+}
+
 TEST_F(PcTest, CounterAccessModesTakeTheirBytes) {
   pc::PortSchreiben(0x43, 0x76);  // counter 1, low then high
   pc::PortSchreiben(0x41, 0x12);
