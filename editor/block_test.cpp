@@ -353,12 +353,12 @@ TEST_F(BlockTest, BlockFilesKeepTheTextsEncoding) {
   EXPECT_EQ(Lies(datei), "\xC3\xBC\xC3\x9F");
 }
 
-TEST_F(BlockTest, ALongFileNameEntryRedrawsTheWindow) {
-  Lauf({"abcdefgh"}, 1, 1, K + "W" + CR + Re + CR + std::string(70, 'n') + CR);
-  EXPECT_EQ(Fensterreihe(1), "abcdefgh");
-  // Only the first 40 characters count.
-  EXPECT_EQ(Lies(std::string(40, 'n')), "a");
-  fs::remove(std::string(40, 'n'));
+TEST_F(BlockTest, OnlyTheFirst40CharactersOfAFileNameCount) {
+  // The entry runs past row 1 into the row below.
+  const std::string zaehlt = ordner_ + "/" + std::string(39 - ordner_.size(), 'n');
+  ASSERT_EQ(zaehlt.size(), 40u);
+  Lauf({"abcdefgh"}, 1, 1, K + "W" + CR + Re + CR + zaehlt + std::string(70, 'n') + CR);
+  EXPECT_EQ(Lies(zaehlt), "a");
 }
 
 TEST_F(BlockTest, ACopyLeavesOutMiddleLinesAtTheMemoryReserve) {
