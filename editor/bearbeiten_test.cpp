@@ -270,6 +270,23 @@ TEST_F(BearbeitenTest, DeletingLinesWithAHeldCtrlY) {
   EXPECT_EQ(Fensterreihe(17), "Zeile 27");
 }
 
+TEST_F(BearbeitenTest, WhileMemoryIsBelowTheReserveEveryKeyRings) {
+  Budget(EdiSpeicherReserve - 1 + 2 * (sizeof(EdiZeile) + 3));
+  EdiText& t = Text({"ab", "cd"});
+  std::string zeile4;
+  Tipper tipper;
+  tipper.Text("x").Dann([&] { zeile4 = Statusreihe(); }).Text("\r");
+  const int glocken = bild::Bild().glocken;
+  std::string name = "x";
+  int zeile = 1, spalte = 1, fensterzeile = 1;
+  EdiBearbeiten(name, t, spalte, fensterzeile, zeile);
+  EXPECT_EQ(zeile4.substr(0, 14), "SpeicherVoll! ");
+  // One bell per pass of the key loop: before x, before Enter, before Esc.
+  EXPECT_EQ(bild::Bild().glocken - glocken, 3);
+  // Editing goes on: the split is not refused.
+  EXPECT_EQ(Zeilen(t), (Strs{"x", "ab", "cd"}));
+}
+
 TEST_F(BearbeitenTest, AnEmptyTextGetsOneEmptyLine) {
   EdiText& t = Text();
   Tipper tipper;
