@@ -10,7 +10,7 @@ namespace {
 
 namespace scan = tasten::scan;
 
-using AnzeigeTest = EditorTest;
+using EdiAnzeigeTest = EditorTest;
 
 // The window shows the numbered lines from erste on (blank rows past the end).
 void FensterZeigtAb(int erste, int anzahl) {
@@ -27,7 +27,7 @@ struct TastenFall {
   std::vector<std::pair<int, bool>> erwartet;  // code, EdiErweitert
 };
 
-TEST_F(AnzeigeTest, ExtendedKeysBecomeTheCodesOfTheirCommands) {
+TEST_F(EdiAnzeigeTest, ExtendedKeysBecomeTheCodesOfTheirCommands) {
   const TastenFall faelle[] = {
       {"F1", scan::F1, {{15, true}}},
       {"F2", scan::F2, {{114, true}}},
@@ -68,7 +68,7 @@ TEST_F(AnzeigeTest, ExtendedKeysBecomeTheCodesOfTheirCommands) {
   EXPECT_TRUE(Edi().EdiErweitert);
 }
 
-TEST_F(AnzeigeTest, WindowAndStatusRowCells) {
+TEST_F(EdiAnzeigeTest, WindowAndStatusRowCells) {
   EdiText& t =
       Text({"a\tb\x07"
             "c\x1B",
@@ -102,7 +102,7 @@ struct BewegungsFall {
 Tipper::Taste E(uint8_t scan) { return {scan, true}; }
 Tipper::Taste C(uint8_t code) { return {code}; }
 
-TEST_F(AnzeigeTest, MovementCommands) {
+TEST_F(EdiAnzeigeTest, MovementCommands) {
   const BewegungsFall faelle[] = {
       {"Tab from 1", 3, 1, 1, 1, {C(9)}, 1, 8, 1, 0, 1},
       {"Tab from 8", 3, 1, 8, 1, {C(9)}, 1, 16, 1, 0, 1},
@@ -170,7 +170,7 @@ TEST_F(AnzeigeTest, MovementCommands) {
   }
 }
 
-TEST_F(AnzeigeTest, ScrolledSidewaysTheWindowShowsTheColumnsFromTheOffset) {
+TEST_F(EdiAnzeigeTest, ScrolledSidewaysTheWindowShowsTheColumnsFromTheOffset) {
   EdiText& t = Text({std::string(79, 'a') + "bcd", "kurz"});
   Tipper tipper;
   tipper.Erw(scan::Rechts).Erw(scan::Rechts);
@@ -192,7 +192,7 @@ struct WortFall {
   int e_zeile, e_spalte;
 };
 
-TEST_F(AnzeigeTest, WordLeftAndRight) {
+TEST_F(EdiAnzeigeTest, WordLeftAndRight) {
   const WortFall faelle[] = {
       {"right to the next word", {"ab  cd"}, 1, 1, 6, 1, 5},
       {"right from inside a word", {"ab, cd"}, 1, 2, 6, 1, 5},
@@ -225,7 +225,7 @@ TEST_F(AnzeigeTest, WordLeftAndRight) {
   }
 }
 
-TEST_F(AnzeigeTest, HeldDownScrollsSeveralLinesPerRedrawAndCompletesTheWindow) {
+TEST_F(EdiAnzeigeTest, HeldDownScrollsSeveralLinesPerRedrawAndCompletesTheWindow) {
   EdiText& t = Text(Nummeriert(60));
   Tipper tipper;
   tipper.Halten(scan::Runter, 20);
@@ -242,7 +242,7 @@ TEST_F(AnzeigeTest, HeldDownScrollsSeveralLinesPerRedrawAndCompletesTheWindow) {
   EXPECT_EQ(Statusreihe().substr(0, 14), "   Zeile " + std::to_string(zeile) + "   ");
 }
 
-TEST_F(AnzeigeTest, AnotherKeyDuringACutShortRedrawIsLostAndTheRedrawFinishes) {
+TEST_F(EdiAnzeigeTest, AnotherKeyDuringACutShortRedrawIsLostAndTheRedrawFinishes) {
   EdiText& t = Text(Nummeriert(40));
   Oeffne(t, 16, 1, 16);
   auto& z = Edi();
@@ -265,7 +265,7 @@ TEST_F(AnzeigeTest, AnotherKeyDuringACutShortRedrawIsLostAndTheRedrawFinishes) {
   z.EdiWiederholTaste = 0;
 }
 
-TEST_F(AnzeigeTest, HeldDownWithAnotherKeyInBetween) {
+TEST_F(EdiAnzeigeTest, HeldDownWithAnotherKeyInBetween) {
   EdiText& t = Text(Nummeriert(40));
   Tipper tipper;
   tipper.Halten(scan::Runter, 3).HaltenCode('x', 1).Halten(scan::Runter, 3);
@@ -277,7 +277,7 @@ TEST_F(AnzeigeTest, HeldDownWithAnotherKeyInBetween) {
   FensterZeigtAb(zeile - 15, 40);
 }
 
-TEST_F(AnzeigeTest, AltXReachesTheLoopAsAHyphen) {
+TEST_F(EdiAnzeigeTest, AltXReachesTheLoopAsAHyphen) {
   EdiText& t = Text();
   Tipper tipper;
   tipper.Text("a").Erw(scan::AltX).Text("b");

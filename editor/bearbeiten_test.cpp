@@ -11,7 +11,7 @@ namespace {
 namespace scan = tasten::scan;
 using Strs = std::vector<std::string>;
 
-using BearbeitenTest = EditorTest;
+using EdiBearbeitenTest = EditorTest;
 
 std::string X(size_t n, char c = 'x') { return std::string(n, c); }
 
@@ -39,7 +39,7 @@ std::vector<Tipper::Taste> operator+(std::vector<Tipper::Taste> a,
   return a;
 }
 
-TEST_F(BearbeitenTest, EditingCommands) {
+TEST_F(EdiBearbeitenTest, EditingCommands) {
   const EditFall faelle[] = {
       // Typing.
       {"x at column 10 of an empty line", {""}, 1, 10, false, T("x"), {X(9, ' ') + "x"}, 1, 11, 0},
@@ -223,7 +223,7 @@ TEST_F(BearbeitenTest, EditingCommands) {
   }
 }
 
-TEST_F(BearbeitenTest, CursorAndRowAfterTypingAndTheModeWord) {
+TEST_F(EdiBearbeitenTest, CursorAndRowAfterTypingAndTheModeWord) {
   EdiText& t = Text({""});
   Tipper tipper;
   tipper.Text("ab").Erw(scan::Einfg);
@@ -239,7 +239,7 @@ TEST_F(BearbeitenTest, CursorAndRowAfterTypingAndTheModeWord) {
   EXPECT_TRUE(Edi().EdiUeberschreiben);  // kept for the next call
 }
 
-TEST_F(BearbeitenTest, CtrlPShowsItsMarkAndAnEscapeShowsAsARedBracket) {
+TEST_F(EdiBearbeitenTest, CtrlPShowsItsMarkAndAnEscapeShowsAsARedBracket) {
   EdiText& t = Text({""});
   Oeffne(t);
   Edi().taste = 16;
@@ -252,7 +252,7 @@ TEST_F(BearbeitenTest, CtrlPShowsItsMarkAndAnEscapeShowsAsARedBracket) {
   EXPECT_EQ(std::string(bild::ZeilenText(1)).substr(0, 2), "  ");
 }
 
-TEST_F(BearbeitenTest, DeletingLinesWithAHeldCtrlY) {
+TEST_F(EdiBearbeitenTest, DeletingLinesWithAHeldCtrlY) {
   EdiText& t = Text(Nummeriert(30));
   Tipper tipper;
   tipper.HaltenCode(25, 10);
@@ -270,7 +270,7 @@ TEST_F(BearbeitenTest, DeletingLinesWithAHeldCtrlY) {
   EXPECT_EQ(Fensterreihe(17), "Zeile 27");
 }
 
-TEST_F(BearbeitenTest, WhileMemoryIsBelowTheReserveEveryKeyRings) {
+TEST_F(EdiBearbeitenTest, WhileMemoryIsBelowTheReserveEveryKeyRings) {
   Budget(EdiSpeicherReserve - 1 + 2 * (sizeof(EdiZeile) + 3));
   EdiText& t = Text({"ab", "cd"});
   std::string zeile4;
@@ -287,7 +287,7 @@ TEST_F(BearbeitenTest, WhileMemoryIsBelowTheReserveEveryKeyRings) {
   EXPECT_EQ(Zeilen(t), (Strs{"x", "ab", "cd"}));
 }
 
-TEST_F(BearbeitenTest, AnEmptyTextGetsOneEmptyLine) {
+TEST_F(EdiBearbeitenTest, AnEmptyTextGetsOneEmptyLine) {
   EdiText& t = Text();
   Tipper tipper;
   std::string name = "NONAME.TXT";

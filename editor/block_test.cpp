@@ -33,7 +33,7 @@ std::string Mal(const std::string& s, int n) {
   return r;
 }
 
-class BlockTest : public EditorTest {
+class EdiBlockTest : public EditorTest {
  protected:
   void SetUp() override {
     EditorTest::SetUp();
@@ -80,7 +80,7 @@ struct BlockFall {
   int e_zeile, e_spalte;
 };
 
-TEST_F(BlockTest, DeleteCopyMove) {
+TEST_F(EdiBlockTest, DeleteCopyMove) {
   const BlockFall faelle[] = {
       {"delete cdef", {"abcdefgh"}, 1, 3, K + "Y" + CR + Mal(Re, 4) + CR, {"abgh"}, 1, 3},
       {"delete line 2 column 5 to line 4 column 1",
@@ -229,7 +229,7 @@ TEST_F(BlockTest, DeleteCopyMove) {
   }
 }
 
-TEST_F(BlockTest, MarkPromptsOnTheStatusRow) {
+TEST_F(EdiBlockTest, MarkPromptsOnTheStatusRow) {
   std::string anfang, ende, ziel;
   text_ = &Text({"abc", "def"});
   Tipper tipper;
@@ -249,7 +249,7 @@ TEST_F(BlockTest, MarkPromptsOnTheStatusRow) {
   EXPECT_EQ(Zeilen(*text_), (Strs{"abc", "def"}));
 }
 
-TEST_F(BlockTest, LeaveKeys) {
+TEST_F(EdiBlockTest, LeaveKeys) {
   struct Fall {
     const char* name;
     std::vector<Tipper::Taste> tasten;
@@ -287,7 +287,7 @@ TEST_F(BlockTest, LeaveKeys) {
   }
 }
 
-TEST_F(BlockTest, WriteABlockAndReadItBackElsewhere) {
+TEST_F(EdiBlockTest, WriteABlockAndReadItBackElsewhere) {
   const std::string datei = Pfad("b.txt");
   Lauf({"abcdefgh"}, 1, 3, K + "W" + CR + Mal(Re, 4) + CR + datei + CR);
   EXPECT_EQ(Lies(datei), "cdef");
@@ -302,7 +302,7 @@ TEST_F(BlockTest, WriteABlockAndReadItBackElsewhere) {
   EXPECT_TRUE(meldungen_.empty());
 }
 
-TEST_F(BlockTest, AMisspeltNameAsksAgainAndAnEmptyOneGivesUp) {
+TEST_F(EdiBlockTest, AMisspeltNameAsksAgainAndAnEmptyOneGivesUp) {
   {
     std::ofstream f(Pfad("da.txt"), std::ios::binary);
     f << "neu";
@@ -321,7 +321,7 @@ TEST_F(BlockTest, AMisspeltNameAsksAgainAndAnEmptyOneGivesUp) {
   EXPECT_TRUE(tipper.Fertig());
 }
 
-TEST_F(BlockTest, AFailedBlockWriteIsToldAndLosesNothing) {
+TEST_F(EdiBlockTest, AFailedBlockWriteIsToldAndLosesNothing) {
   const std::string datei = Pfad("alt.txt");
   {
     std::ofstream f(datei, std::ios::binary);
@@ -335,7 +335,7 @@ TEST_F(BlockTest, AFailedBlockWriteIsToldAndLosesNothing) {
   EXPECT_EQ(Zeilen(*text_), Strs{"abcdefgh"});
 }
 
-TEST_F(BlockTest, BlockFilesKeepTheTextsEncoding) {
+TEST_F(EdiBlockTest, BlockFilesKeepTheTextsEncoding) {
   const std::string datei = Pfad("u.txt");
   {
     std::ofstream f(Pfad("q.txt"), std::ios::binary);
@@ -353,7 +353,7 @@ TEST_F(BlockTest, BlockFilesKeepTheTextsEncoding) {
   EXPECT_EQ(Lies(datei), "\xC3\xBC\xC3\x9F");
 }
 
-TEST_F(BlockTest, OnlyTheFirst40CharactersOfAFileNameCount) {
+TEST_F(EdiBlockTest, OnlyTheFirst40CharactersOfAFileNameCount) {
   // The entry runs past row 1 into the row below.
   const std::string zaehlt = ordner_ + "/" + std::string(39 - ordner_.size(), 'n');
   ASSERT_EQ(zaehlt.size(), 40u);
@@ -361,7 +361,7 @@ TEST_F(BlockTest, OnlyTheFirst40CharactersOfAFileNameCount) {
   EXPECT_EQ(Lies(zaehlt), "a");
 }
 
-TEST_F(BlockTest, ACopyLeavesOutMiddleLinesAtTheMemoryReserve) {
+TEST_F(EdiBlockTest, ACopyLeavesOutMiddleLinesAtTheMemoryReserve) {
   const uint64_t zeile = sizeof(EdiZeile) + 8;  // "Zeile N"
   Budget(10 * zeile + EdiSpeicherReserve + zeile + 8);
   EdiText& t = Text(Nummeriert(10));

@@ -21,7 +21,7 @@ const std::string L = "\x0C";
 const std::string CR = "\r";
 const std::string Esc = "\x1B";
 
-class SuchenTest : public EditorTest {
+class EdiSuchenTest : public EditorTest {
  protected:
   // Runs the editor on the lines from a position with typed keys; the
   // script then runs out, which reads as Esc and leaves the editor.
@@ -48,7 +48,7 @@ struct FindFall {
   int e_zeile, e_spalte;
 };
 
-TEST_F(SuchenTest, Find) {
+TEST_F(EdiSuchenTest, Find) {
   const FindFall faelle[] = {
       {"Haus forward from its H", {"ein Haus und", "noch ein Haus"}, 1, 5, QF + "Haus\r\r", 1, 9},
       {"Ctrl-L finds the next",
@@ -99,7 +99,7 @@ TEST_F(SuchenTest, Find) {
   }
 }
 
-TEST_F(SuchenTest, NotFoundWaitsForEscAndDropsOtherKeys) {
+TEST_F(EdiSuchenTest, NotFoundWaitsForEscAndDropsOtherKeys) {
   std::string zeile1;
   tipper_.Text(QF + "Haus\r\r").Dann([&] { zeile1 = bild::ZeilenText(1); });
   Lauf({"Haus", ""}, 2, 1, "xy" + Esc + "z");
@@ -108,7 +108,7 @@ TEST_F(SuchenTest, NotFoundWaitsForEscAndDropsOtherKeys) {
   EXPECT_EQ(Statusreihe().substr(0, 9), "   Zeile ");  // drawn again
 }
 
-TEST_F(SuchenTest, PromptInput) {
+TEST_F(EdiSuchenTest, PromptInput) {
   struct Fall {
     const char* name;
     std::string vorher;
@@ -150,7 +150,7 @@ TEST_F(SuchenTest, PromptInput) {
   }
 }
 
-TEST_F(SuchenTest, OptionsAreReadInEitherCaseAndOthersIgnored) {
+TEST_F(EdiSuchenTest, OptionsAreReadInEitherCaseAndOthersIgnored) {
   Tipper tipper;
   tipper.Text("gX,nUwb\r");
   EdiOptionenLesen();
@@ -168,7 +168,7 @@ struct ErsetzFall {
   int e_zeile, e_spalte;
 };
 
-TEST_F(SuchenTest, Replace) {
+TEST_F(EdiSuchenTest, Replace) {
   const ErsetzFall faelle[] = {
       {"GN replaces all from the start, cursor at the end",
        {"ein Haus", "Haus und Haus", "kein"},
@@ -259,7 +259,7 @@ TEST_F(SuchenTest, Replace) {
   }
 }
 
-TEST_F(SuchenTest, TheQuestionStandsOnRowOneAndTheStatusRowComesBack) {
+TEST_F(EdiSuchenTest, TheQuestionStandsOnRowOneAndTheStatusRowComesBack) {
   std::string frage;
   tipper_.Text(QA + "Haus\rHeim\r\r").Dann([&] { frage = bild::ZeilenText(1); });
   Lauf({"Haus"}, 1, 1, "J");
@@ -267,7 +267,7 @@ TEST_F(SuchenTest, TheQuestionStandsOnRowOneAndTheStatusRowComesBack) {
   EXPECT_EQ(Statusreihe(), "   Zeile 1    Spalte 5   Einf\x81gen");
 }
 
-TEST_F(SuchenTest, AKeyDuringUnaskedReplacingStopsRedrawingAndCtrlUStops) {
+TEST_F(EdiSuchenTest, AKeyDuringUnaskedReplacingStopsRedrawingAndCtrlUStops) {
   text_ = &Text({"a a a"});
   Oeffne(*text_);
   auto& z = Edi();
@@ -281,7 +281,7 @@ TEST_F(SuchenTest, AKeyDuringUnaskedReplacingStopsRedrawingAndCtrlUStops) {
   EXPECT_EQ(Fensterreihe(1), "b a a");
 }
 
-TEST_F(SuchenTest, AnEmptySearchTextReplacesNothingOnCtrlL) {
+TEST_F(EdiSuchenTest, AnEmptySearchTextReplacesNothingOnCtrlL) {
   text_ = &Text({"abc"});
   Oeffne(*text_);
   auto& z = Edi();

@@ -25,7 +25,7 @@ void Schreib(const fs::path& p, const std::string& bytes) {
   f << bytes;
 }
 
-class TextTest : public EditorTest {
+class EdiTextTest : public EditorTest {
  protected:
   void SetUp() override {
     EditorTest::SetUp();
@@ -71,7 +71,7 @@ struct DateiFall {
   std::string heraus;
 };
 
-TEST_F(TextTest, FileBytesBecomeLinesAndGoBackOut) {
+TEST_F(EdiTextTest, FileBytesBecomeLinesAndGoBackOut) {
   const DateiFall faelle[] = {
       {"final CR LF gives an empty last line", "A\r\nB\r\n", {"A", "B", ""}, "A\r\nB\r\n"},
       {"no final line end", "A\r\nB", {"A", "B"}, "A\r\nB"},
@@ -132,7 +132,7 @@ TEST_F(TextTest, FileBytesBecomeLinesAndGoBackOut) {
   EXPECT_TRUE(meldungen_.empty());
 }
 
-TEST_F(TextTest, EveryLineTextIsAnExactSizeAllocation) {
+TEST_F(EdiTextTest, EveryLineTextIsAnExactSizeAllocation) {
   const uint64_t vorher = dos::FreierSpeicher();
   EdiText t = TextAus({"abc", ""});
   EXPECT_EQ(vorher - dos::FreierSpeicher(), 2 * sizeof(EdiZeile) + 4 + 1);
@@ -142,7 +142,7 @@ TEST_F(TextTest, EveryLineTextIsAnExactSizeAllocation) {
   EXPECT_EQ(dos::FreierSpeicher(), vorher);
 }
 
-TEST_F(TextTest, ReadingStopsAtTheMemoryReserveAndTheTextIsMarked) {
+TEST_F(EdiTextTest, ReadingStopsAtTheMemoryReserveAndTheTextIsMarked) {
   std::string datei;
   for (int i = 0; i < 200; ++i) datei += X(50) + "\r\n";
   Schreib(Pfad("gross.txt"), datei);
@@ -170,7 +170,7 @@ TEST_F(TextTest, ReadingStopsAtTheMemoryReserveAndTheTextIsMarked) {
   EXPECT_EQ(Lies(Pfad("gross.txt")).size(), 20 * 52u - 2);
 }
 
-TEST_F(TextTest, TheTextIsFullAt65000Lines) {
+TEST_F(EdiTextTest, TheTextIsFullAt65000Lines) {
   Schreib(Pfad("viele.txt"), std::string(65010 * 2, '\r'));
   EdiText& t = Text();
   ASSERT_TRUE(EdiDateiLesen(Pfad("viele.txt"), &t));
@@ -179,7 +179,7 @@ TEST_F(TextTest, TheTextIsFullAt65000Lines) {
   EXPECT_EQ(EdiFreierSpeicher(), 0u);
 }
 
-TEST_F(TextTest, AFailedWriteKeepsTextAndOldFileAndTellsWhy) {
+TEST_F(EdiTextTest, AFailedWriteKeepsTextAndOldFileAndTellsWhy) {
   Schreib(Pfad("alt.txt"), "alt\r\n");
   EdiText& t = Text({"neu"});
   dos::SchreibfehlerAb(1);
@@ -196,7 +196,7 @@ TEST_F(TextTest, AFailedWriteKeepsTextAndOldFileAndTellsWhy) {
   EXPECT_EQ(std::distance(fs::directory_iterator(ordner_), fs::directory_iterator{}), 1);
 }
 
-TEST_F(TextTest, AFailedReadKeepsTheTextAndTellsWhy) {
+TEST_F(EdiTextTest, AFailedReadKeepsTheTextAndTellsWhy) {
   EdiText& t = Text({"bleibt"});
   EXPECT_FALSE(EdiDateiLesen(Pfad("gibtsnicht.txt"), &t));
   EXPECT_EQ(Zeilen(t), std::vector<std::string>{"bleibt"});
@@ -216,7 +216,7 @@ struct SichernFall {
   bool neu_angelegt;
 };
 
-TEST_F(TextTest, StoringTheLineTrimsAndReplacesOnlyWhatDiffers) {
+TEST_F(EdiTextTest, StoringTheLineTrimsAndReplacesOnlyWhatDiffers) {
   const SichernFall faelle[] = {
       {"trailing blanks of the buffer go", "abc", "abc  ", "abc", false},
       {"stored blanks go when visited", "abc  ", "abc", "abc", true},
@@ -239,7 +239,7 @@ TEST_F(TextTest, StoringTheLineTrimsAndReplacesOnlyWhatDiffers) {
   }
 }
 
-TEST_F(TextTest, ListOperationsKeepBothLinks) {
+TEST_F(EdiTextTest, ListOperationsKeepBothLinks) {
   EdiText& t = Text({"a", "c"});
   EdiZeile* z = t.erste;
   EdiZeileEinfuegen(z, EdiTextAnlegen("b"));
