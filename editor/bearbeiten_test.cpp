@@ -287,6 +287,17 @@ TEST_F(EdiBearbeitenTest, WhileMemoryIsBelowTheReserveEveryKeyRings) {
   EXPECT_EQ(Zeilen(t), (Strs{"x", "ab", "cd"}));
 }
 
+TEST_F(EdiBearbeitenTest, F10LeavesButACharacter112IsText) {
+  EdiText& t = Text({""});
+  Tipper tipper;
+  tipper.Text("p").Erw(tasten::scan::F10).Text("q");
+  std::string name = "x";
+  int zeile = 1, spalte = 1, fensterzeile = 1;
+  EdiBearbeiten(name, t, spalte, fensterzeile, zeile);
+  EXPECT_FALSE(tipper.Fertig());
+  EXPECT_EQ(Zeilen(t), Strs{"p"});
+}
+
 TEST_F(EdiBearbeitenTest, AnEmptyTextGetsOneEmptyLine) {
   EdiText& t = Text();
   Tipper tipper;

@@ -208,6 +208,17 @@ TEST_F(EdiTextTest, AFailedReadKeepsTheTextAndTellsWhy) {
   EXPECT_EQ(Zeilen(t), std::vector<std::string>{"bleibt"});
 }
 
+TEST_F(EdiTextTest, UntilTheProgramSetsItsOwnTheQuestionIsAskedOnRowOne) {
+  EdiEinrichten();
+  std::string gesehen;
+  Tipper tipper;
+  tipper.Text("x").Dann([&] { gesehen = bild::ZeilenText(1); }).Text("n").Text("J");
+  EXPECT_FALSE(Edi().frage("Speichern? (J/N)"));
+  EXPECT_EQ(gesehen.substr(0, 16), "Speichern? (J/N)");
+  EXPECT_EQ(bild::ZeilenText(1), std::string(80, ' '));  // cleared again
+  EXPECT_TRUE(Edi().frage("Noch einmal? (J/N)"));
+}
+
 struct SichernFall {
   const char* name;
   std::string gespeichert;
