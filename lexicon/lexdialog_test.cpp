@@ -432,7 +432,7 @@ TEST_F(LexDialogTest, OhneBuchstabenKeinDialog) {
 }
 
 // The same speaking input line in another dialog: a file name is sounded
-// out by its phoneme letters on F4 and Enter; Esc copies it silently.
+// out by its phoneme letters on F4 and Enter; Tab and Esc copy it silently.
 TEST_F(LexDialogTest, EingabezeileAndererDialogeSprichtBeiF4UndEnter) {
   struct Fall {
     std::vector<uint16_t> tasten;
@@ -444,6 +444,7 @@ TEST_F(LexDialogTest, EingabezeileAndererDialogeSprichtBeiF4UndEnter) {
       {{taste::Tab, taste::Esc}, 0, ""},
   };
   for (const auto& f : faelle) {
+    SCOPED_TRACE(f.gesagt);
     NeuerBildschirm();
     toolbox::FeldErgebnis().clear();
     kopflos::Kopflos kf;
