@@ -147,6 +147,10 @@ int VollbildStarten(const Optionen& o, const std::string& datei, Vollbildprogram
     Fehlerzeile("--rate and --device go with --say, --say-phonemes and --read only");
     return 2;
   }
+  if (o.spur == "-") {
+    Fehlerzeile("--trace - would write into the full screen; name a file");
+    return 2;
+  }
   if (!o.wav.empty()) {
     std::string fehler;
     if (!audio::OeffneWav(o.wav, &fehler)) {

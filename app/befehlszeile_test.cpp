@@ -191,7 +191,8 @@ TEST(Programm, HelpAndVersion) {
 // before it looks for a terminal, and without one it ends at once.
 TEST(Programm, FullScreenProgramWithoutATerminalOrWithModeOptions) {
   TempOrdner ordner(false);
-  for (const char* f : {"", "text.txt", "--rate 9000", "--device lpt", "--say a text.txt"}) {
+  for (const char* f :
+       {"", "text.txt", "--rate 9000", "--device lpt", "--say a text.txt", "--trace -"}) {
     SCOPED_TRACE(f);
     const Lauf l = Starte(ordner, std::string(f) + " </dev/null");
     EXPECT_EQ(l.code, 2);
