@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/toolbox/bild.h"
+#include "app/toolbox/dialoge.h"
 #include "app/toolbox/eingabezeile.h"
 #include "app/toolbox/ereignis.h"
 #include "app/toolbox/farben.h"
@@ -78,7 +79,24 @@ void Annehmen(const std::string& wort, const toolbox::Eingabezeile& feld) {
   // The user hears what is stored.
   sound::SprichPhoneme(ergebnis);
   dos::Warte(500);
-  LexEintragen(LexEintrag{wort.substr(0, kLexFeld), ergebnis.substr(0, kLexFeld)});
+  // A lexicon that cannot be read or written is reported here instead of
+  // ending the program: the text in the editor must not be lost over it.
+  std::string grund;
+  switch (LexEintragenStill(LexEintrag{wort.substr(0, kLexFeld), ergebnis.substr(0, kLexFeld)},
+                            &grund)) {
+    case LexAusgang::OhneBuchstabe:
+      speech::SprichZeile("Index Fehler");
+      break;
+    case LexAusgang::Voll:
+      speech::SprichZeile("lexikon ist voll");
+      break;
+    case LexAusgang::Lesefehler:
+    case LexAusgang::Schreibfehler:
+      toolbox::DlgMeldung(" Das Lexikon konnte nicht gespeichert werden:\r " + grund, 1);
+      break;
+    default:
+      break;
+  }
   speech::SprichZeile("Daten Bank be endet");
 }
 

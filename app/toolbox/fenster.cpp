@@ -193,8 +193,11 @@ void DlgRahmen(WinHandle h, std::string_view titel, int knoepfe) {
   const auto& pal = AktuellePalette();
   intern::ZeichneRahmen(w->spalte, w->zeile, w->breite, w->hoehe, true, w->rahmen_attribut);
   if (!titel.empty()) {
-    std::string t =
-        " " + std::string(titel.substr(0, static_cast<size_t>(std::max(0, w->breite - 4)))) + " ";
+    // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on the
+    // concatenation of temporaries here.
+    std::string t(1, ' ');
+    t.append(titel.substr(0, static_cast<size_t>(std::max(0, w->breite - 4))));
+    t.push_back(' ');
     const int s = w->spalte + (w->breite - static_cast<int>(t.size())) / 2;
     BldText(s, w->zeile, t, w->rahmen_attribut);
   }

@@ -1,7 +1,5 @@
 #include "platform/dos/dos.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -11,6 +9,9 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/audio/senke.h"
 #include "platform/spur/spur.h"
@@ -94,18 +95,29 @@ bool SchreibeDateiAtomar(const std::string& pfad, std::string_view inhalt, std::
     if (grund) *grund = std::strerror(ENOSPC);
     return false;
   }
-  const std::string neu = pfad + ".neu~";
+  // Through a symbolic link the file it names is replaced, not the link; and
+  // the new file keeps the old one's permissions.
+  std::error_code fehler;
+  std::string ziel = pfad;
+  if (std::filesystem::is_symlink(pfad, fehler)) {
+    auto echt = std::filesystem::weakly_canonical(pfad, fehler);
+    if (!fehler) ziel = echt.string();
+  }
+  struct stat alt {};
+  const bool gab_es = ::stat(ziel.c_str(), &alt) == 0;
+  const std::string neu = ziel + ".neu~";
   std::FILE* f = std::fopen(neu.c_str(), "wb");
   if (!f) {
     if (grund) *grund = std::strerror(errno);
     return false;
   }
+  if (gab_es) fchmod(fileno(f), alt.st_mode & 07777);
   bool gut = std::fwrite(inhalt.data(), 1, inhalt.size(), f) == inhalt.size();
   gut = std::fflush(f) == 0 && gut;
   gut = fsync(fileno(f)) == 0 && gut;
   int err = errno;
   gut = std::fclose(f) == 0 && gut;
-  if (gut && std::rename(neu.c_str(), pfad.c_str()) != 0) {
+  if (gut && std::rename(neu.c_str(), ziel.c_str()) != 0) {
     gut = false;
     err = errno;
   }
@@ -143,7 +155,8 @@ std::string DatenDatei(const std::string& name) {
     if (fs::is_regular_file(p, fehler)) return p.string();
   }
   if (!z.programm_pfad.empty()) {
-    fs::path p = fs::path(z.programm_pfad).parent_path().parent_path() / "share" / "talvorex" / name;
+    fs::path p =
+        fs::path(z.programm_pfad).parent_path().parent_path() / "share" / "talvorex" / name;
     if (fs::is_regular_file(p, fehler)) return p.string();
   }
   if (*TALVOREX_QUELLDATEN) {

@@ -1,8 +1,8 @@
 #include "platform/dos/dos.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+
+#include <gtest/gtest.h>
 
 #include "platform/audio/senke.h"
 #include "platform/spur/spur.h"
@@ -36,6 +36,27 @@ TEST(SchreibeDateiAtomar, FailureLeavesTheOldFileWhole) {
   ASSERT_TRUE(dos::LiesDatei(pfad, &inhalt));
   EXPECT_EQ(inhalt, "neu");
   std::filesystem::remove_all(dir);
+}
+
+TEST(SchreibeDateiAtomar, KeepsPermissionsAndWritesThroughALink) {
+  namespace fs = std::filesystem;
+  const auto dir = fs::temp_directory_path() / "talvorex_dos_link_test";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string echt = (dir / "echt.txt").string();
+  const std::string link = (dir / "link.txt").string();
+  ASSERT_TRUE(dos::SchreibeDateiAtomar(echt, "alt"));
+  fs::permissions(echt, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::create_symlink("echt.txt", link);
+
+  ASSERT_TRUE(dos::SchreibeDateiAtomar(link, "neu"));
+  EXPECT_TRUE(fs::is_symlink(link));
+  std::string inhalt;
+  ASSERT_TRUE(dos::LiesDatei(echt, &inhalt));
+  EXPECT_EQ(inhalt, "neu");
+  EXPECT_EQ(fs::status(echt).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::remove_all(dir);
 }
 
 TEST(Uhr, VirtualClockTicksAt18Point2PerSecond) {
