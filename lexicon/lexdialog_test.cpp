@@ -371,6 +371,32 @@ TEST_F(LexDialogTest, OhneBuchstabeAmAnfangUndOhneDatendatei) {
   EXPECT_EQ(LexSuchen("Haus"), "hauz");
 }
 
+TEST_F(LexDialogTest, SpeicherfehlerWirdGemeldetUndNichtsGehtVerloren) {
+  // A store that cannot be written is reported in a message box; the program
+  // goes on and the lexicon files stay as they were.
+  Lexikon({{"Haus", "hauz"}});
+  std::string alt_daten, alt_index;
+  ASSERT_TRUE(dos::LiesDatei(kLexDaten, &alt_daten));
+  ASSERT_TRUE(dos::LiesDatei(kLexIndexDatei, &alt_index));
+  bool gemeldet = false;
+  {
+    kopflos::Kopflos kf;
+    kf.Text("bu:s");
+    K(kf, taste::Enter);
+    kf.Dann([&] { gemeldet = ZeigtText("nicht gespeichert"); });
+    K(kf, taste::Enter);
+    dos::SchreibfehlerAb(1);
+    EXPECT_EQ(Bearbeiten("Bus"), "Daten Bank [bu:sNOT FOUND] <500> Daten Bank be endet");
+    dos::SchreibfehlerAb(0);
+  }
+  EXPECT_TRUE(gemeldet);
+  std::string daten, index;
+  ASSERT_TRUE(dos::LiesDatei(kLexDaten, &daten));
+  ASSERT_TRUE(dos::LiesDatei(kLexIndexDatei, &index));
+  EXPECT_EQ(daten, alt_daten);
+  EXPECT_EQ(index, alt_index);
+}
+
 TEST_F(LexDialogTest, F4SprichtDasFeldOhneLexikon) {
   // "Haus" is in the lexicon as "hauz", but F4 speaks the field as phonemes:
   // no lookup (no 70 ms wait, no "hauz").
