@@ -3,9 +3,11 @@
 #include "editor/anzeige.h"
 #include "editor/bearbeiten.h"
 #include "editor/block.h"
+#include "editor/lesen.h"
 #include "editor/suchen.h"
 #include "editor/zustand.h"
 #include "platform/screen/bildschirm.h"
+#include "speech/zeile.h"
 
 namespace editor {
 namespace {
@@ -92,7 +94,38 @@ void EdiTasteAusfuehren() {
     return;
   }
   if (z.EdiErweitert) {
-    // Of the extended keys only the cursor and editing keys act here.
+    switch (t) {
+      case 15:
+        EdiHilfe();
+        return;
+      case 114:
+        EdiSpeichern();
+        return;
+      case 115:
+        EdiLaden();
+        return;
+      case 116:
+        EdiWortSprechen();
+        return;
+      case 117:
+        EdiZeileSprechen();
+        return;
+      case 118:
+        EdiAllesSprechen();
+        return;
+      case 119:
+        EdiZeichenSprechen();
+        return;
+      case 120:
+        EdiLexikon();
+        return;
+      case 121:
+        EdiWortBuchstabieren();
+        return;
+      default:
+        break;
+    }
+    // Of the other extended keys only the cursor and editing keys act.
     switch (t) {
       case 1:
       case 3:
@@ -195,6 +228,7 @@ void EdiBearbeiten(std::string& dateiname, EdiText& text, int& spalte, int& fens
   z.H = unten - 5;
   z.taste = 0;
   z.EdiWiederholTaste = 0;
+  z.EdiDateimaske = "*.TXT";
   bild::SetzeCursorForm(bild::CursorForm::Block);
   EdiFensterEinrichten();
   do {
@@ -202,6 +236,7 @@ void EdiBearbeiten(std::string& dateiname, EdiText& text, int& spalte, int& fens
     z.taste = EdiTaste();
     EdiTasteAusfuehren();
   } while (!EdiVerlassen());
+  speech::SprichZeile("editor be endet");
   EdiZeileSichern();
   spalte = z.spalte;
   fensterzeile = z.fensterzeile;

@@ -12,8 +12,11 @@ namespace editor {
 
 // Runs the editor on text at the given position (column 1 to 256, window row
 // 1 to H, line number from 1) in a window breite columns wide whose last
-// screen row is unten. Returns when the user leaves; the text and position
-// then hold the final state, the line being edited stored. Nothing is saved.
+// screen row is unten, with the reading keys F4 to F9, help on F1, saving
+// on F2 and loading on F3. Returns when the user leaves, after speaking
+// "editor be endet"; the text and position then hold the final state, the
+// line being edited stored, and dateiname the name last saved or loaded
+// ("NONAME.TXT": none yet). Leaving saves nothing.
 void EdiBearbeiten(std::string& dateiname, EdiText& text, int& spalte, int& fensterzeile,
                    int& zeilennummer, int breite = 80, int unten = 21);
 

@@ -53,7 +53,12 @@ struct EdiZustand {
   bool EdiSuchenErlaubt = true;
   bool EdiSuchAnzeige = true;
   bool EdiEinfuegeAnzeige = true;
+  // What the reading keys used last, kept for the menu's read-aloud
+  // commands after the editor is left.
   int EdiLeseSpalte = 1;
+  std::string EdiLeseZeile;
+  std::string EdiLeseWort;
+  std::string EdiDateimaske = "*.TXT";  // F3's mask; the load dialog returns the path in it
 
   // --- The running editor call --------------------------------------------
   EdiText* text = nullptr;

@@ -1,0 +1,36 @@
+// The editor's reading keys F4 to F9 and its file and help keys F1 to F3.
+// The reading keys work on the line buffer at the cursor column, so what is
+// spoken includes typing not yet stored; they leave the line and the word
+// they used in EdiLeseZeile and EdiLeseWort for the menu's read-aloud
+// commands. Every key speaks or shows its own confirmations.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace editor {
+
+// The characters that F4 names instead of reading a word, and on which F8
+// and F9 do nothing: blank ! " # $ % & ( ) + , - . / : ; < = > ? [ \ ] { }.
+bool EdiSymbolzeichen(uint8_t c);
+
+void EdiHilfe();              // F1: the help page "Editor"
+void EdiSpeichern();          // F2: save, asking for a name while the text has none
+void EdiLaden();              // F3: load a file in place of the text
+void EdiWortSprechen();       // F4: the word, or the symbol's name, at the cursor
+void EdiZeileSprechen();      // F5: the line
+void EdiAllesSprechen();      // F6: the whole text, through the file "temp"
+void EdiZeichenSprechen();    // F7: the character at the cursor (past the end: blank)
+void EdiLexikon();            // F8: the lexicon dialog on the word at the cursor
+void EdiWortBuchstabieren();  // F9: the word at the cursor, letter by letter
+
+// The file-name display of row 25: "Datei: " and the name in capitals (also
+// ä ö ü), its last character in column 79. A long path shows its end, so the
+// display keeps clear of the key hint in columns 2 to 25.
+std::string EdiDateinameText(std::string_view name);
+// Blanks the display of the name shown before (its own length), then shows
+// the display of the new name.
+void EdiDateinameZeigen(std::string_view alt, std::string_view neu);
+
+}  // namespace editor
