@@ -321,7 +321,7 @@ int Befehlszeile(int argc, char** argv, Vollbildprogramm vollbild) {
     }
     gewaehlt = &m;
   }
-  if (!gewaehlt) return VollbildStarten(o, datei, vollbild, app);
+  if (!gewaehlt) return VollbildStarten(o, Text(datei), vollbild, app);
   if (datei_option->count() > 0) {
     Fehlerzeile("a file name (" + datei + ") goes with the full-screen program only");
     return 2;

@@ -6,7 +6,10 @@
 #include "app/toolbox/bild.h"
 #include "app/toolbox/dialoge.h"
 #include "app/toolbox/ereignis.h"
+#include "editor/text.h"
 #include "platform/cp437/cp437.h"
+#include "platform/dos/dos.h"
+#include "speech/zeile.h"
 
 namespace app {
 namespace {
@@ -19,13 +22,14 @@ constexpr int kAnzeigeAnfang = 27, kAnzeigeEnde = 79;
 
 bool Gestartet() { return Shell().EditorGestartet; }
 
-// 103 and F2 differ in their texts.
+// 103 and F2 differ in their texts. Only a text that was written is
+// confirmed; a failed write has been reported by then.
 void Speichern(std::string_view frage, std::string_view bestaetigung) {
   if (Shell().AktuelleDatei == kOhneName) {
     Sprich(frage);
-    if (NameErfragen() == 1) Sprich(bestaetigung);
-  } else {
-    TextSichern();
+    bool gesichert = false;
+    if (NameErfragen(&gesichert) == 1 && gesichert) Sprich(bestaetigung);
+  } else if (TextSichern()) {
     Sprich(bestaetigung);
   }
 }
@@ -34,11 +38,14 @@ void Laden() {
   auto& s = Shell();
   Sprich("datei laden");
   const int r = toolbox::DlgDateiLaden(s.Dateimaske);
-  std::string pfad = s.Dateimaske;
+  // The dialog gives the system's name; the program holds names in code
+  // page 437.
+  const std::string pfad = cp437::AusUtf8(s.Dateimaske);
   s.Dateimaske = kMaske;
   if (r == 1) {
+    const std::string alt = s.AktuelleDatei;
     s.AktuelleDatei = pfad;
-    TextOeffnen(pfad);
+    if (!TextOeffnen(pfad)) s.AktuelleDatei = alt;
   } else if (r == 0) {
     Abbruchbox();
   } else if (r == 2) {
@@ -81,27 +88,38 @@ void StarteEditor() {
   toolbox::MausEin();
 }
 
-void TextOeffnen(const std::string& datei) {
+bool TextOeffnen(const std::string& datei) {
+  auto& s = Shell();
+  if (!datei.empty()) {
+    // A file that cannot be read leaves the text in hand as it is: it may
+    // not have been saved yet.
+    std::string roh, grund;
+    if (!dos::LiesDatei(editor::EdiSystemname(datei), &roh, &grund)) {
+      toolbox::DlgMeldung(
+          " Datei " + datei + " kann nicht gelesen werden:\r " + cp437::AusUtf8(grund), 1);
+      return false;
+    }
+  }
   DateinameZeigen();
-  // The editor's text joins here: emptied for a new text, read from datei
-  // otherwise; column, window row and line number back to 1.
-  (void)datei;
-  Shell().EditorGestartet = true;
+  editor::EdiTextFreigeben(s.text);
+  if (!datei.empty() && !editor::EdiDateiLesen(datei, &s.text)) return false;
+  s.spalte = s.fensterzeile = s.zeilennummer = 1;
+  s.EditorGestartet = true;
   StarteEditor();
+  return true;
 }
 
-void TextSichern() {
-  // The editor's text joins here: written to AktuelleDatei.
-}
+bool TextSichern() { return editor::EdiDateiSchreiben(Shell().AktuelleDatei, Shell().text); }
 
-int NameErfragen() {
+int NameErfragen(bool* gesichert) {
   auto& s = Shell();
   const int r = toolbox::DlgSpeichernUnter(s.AktuelleDatei, 128);
   if (r == 1) {
     toolbox::BldFuellen(25, kStatuszeile, 54, ' ');
     s.dateianzeige = 0;
     DateinameZeigen();
-    TextSichern();
+    const bool ok = TextSichern();
+    if (gesichert) *gesichert = ok;
   } else if (r == 0) {
     Sprich("funktion ab ge brochen");
     Abbruchbox();
@@ -133,12 +151,13 @@ void DateiMenuebefehl(int16_t code) {
         Sprich("der  editor ist nicht  aktihf");
       } else {
         Sprich("datei unter einem neuen namen speichern");
-        NameErfragen();
+        NameErfragen(nullptr);
       }
       break;
     case 201:
       if (Gestartet()) {
         // Column and window row go back to 1; the text and line stay.
+        s.spalte = s.fensterzeile = 1;
         StarteEditor();
       } else {
         s.AktuelleDatei = kOhneName;
@@ -151,8 +170,8 @@ void DateiMenuebefehl(int16_t code) {
       // before the editor has read one there is nothing to speak.
       break;
     case 303:
-      // With the editor started, the text joins here: written to "temp" and
-      // read aloud until a key is pressed.
+      // "temp" stays behind in the current directory.
+      if (Gestartet() && editor::EdiDateiSchreiben("temp", s.text)) speech::SprichDatei("temp");
       break;
     default:
       break;

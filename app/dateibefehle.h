@@ -1,10 +1,10 @@
 // The file, editor and reading commands of the menus "Datei", "Edit" and
 // "Ausgabe" and their keys F2 to F6, and the file-name display on row 25.
 //
-// The editor is not called from here yet: StarteEditor, the loading and the
-// saving of the text and the reading of the whole text are the points where
-// it joins (marked below); everything around them (messages, dialogs, the
-// name, the display, EditorGestartet) works already.
+// The text and its position are the shell's (ShellZustand) for the whole
+// run. The editor's key loop is not entered from StarteEditor yet, and the
+// word and line commands wait for the editor's reading keys; loading,
+// saving, reading the whole text, the dialogs, the name and its display work.
 #pragma once
 
 #include <cstdint>
@@ -18,15 +18,17 @@ void DateiMenuebefehl(int16_t code);
 void DateiKurztaste(uint16_t taste);
 
 // Makes a new (datei empty) or loaded text the editor's text and enters the
-// editor; the file-name display is renewed first.
-void TextOeffnen(const std::string& datei);
+// editor; the file-name display is renewed first. False, with the old text
+// kept and the user told, when the file cannot be read.
+bool TextOeffnen(const std::string& datei);
 // Enters the editor on AktuelleDatei and returns when the user leaves it.
 void StarteEditor();
-// Writes the editor's text to AktuelleDatei.
-void TextSichern();
+// Writes the editor's text to AktuelleDatei. False when it could not be
+// written (the user has been told; the old file stays whole).
+bool TextSichern();
 // Asks for a file name (at most 128 characters) and saves under it. Returns
-// the dialog's result.
-int NameErfragen();
+// the dialog's result; *gesichert tells whether the text was written.
+int NameErfragen(bool* gesichert);
 
 // "Datei: " and AktuelleDatei in capitals, its last character in column 79
 // of row 25, after blanking the display shown before over its length.

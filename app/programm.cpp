@@ -86,7 +86,10 @@ void ErstesEreignis() {
 }  // namespace
 
 ShellZustand& Shell() { return zustand; }
-void ShellEinrichten() { zustand = ShellZustand{}; }
+void ShellEinrichten() {
+  editor::EdiTextFreigeben(zustand.text);
+  zustand = ShellZustand{};
+}
 
 void Sprich(std::string_view utf8) { speech::SprichZeile(cp437::AusUtf8(utf8)); }
 
@@ -99,6 +102,9 @@ int Programmstart(const std::string& datei, bool geraet_oeffnen) {
   sound::WortEinrichten();
   lexikon::LexEinrichten();
   editor::EdiEinrichten();
+  // The editor tells and asks through the toolbox's boxes.
+  editor::Edi().meldung = [](std::string_view text, int art) { toolbox::DlgMeldung(text, art); };
+  editor::Edi().frage = [](std::string_view frage) { return toolbox::DlgJaNein(frage) == 1; };
   ShellEinrichten();
   std::string geraet_fehler;
   const bool ohne_ton = geraet_oeffnen && !audio::OeffneGeraet(&geraet_fehler);
@@ -149,7 +155,7 @@ int Programmstart(const std::string& datei, bool geraet_oeffnen) {
   }
 
   // 14. A missing file is passed over without a word.
-  if (!datei.empty() && speech::DateiExistiert(datei)) {
+  if (!datei.empty() && speech::DateiExistiert(cp437::NachUtf8(datei))) {
     zustand.AktuelleDatei = datei;
     TextOeffnen(datei);
   }

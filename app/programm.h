@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/toolbox/fenster.h"
+#include "editor/text.h"
 
 namespace app {
 
@@ -21,10 +22,14 @@ struct ShellZustand {
   int16_t Pegelfaktor = 12;      // divisor of the last volume step
   toolbox::WinHandle Titelfenster = toolbox::kKeinFenster;
   int dateianzeige = 0;  // length of the file-name display on row 25 (0: none)
+  // The editor's text and position, held between editor calls for the run.
+  editor::EdiText text;
+  int spalte = 1, fensterzeile = 1, zeilennummer = 1;
   bool beendet = false;  // BeendeProgramm has run
 };
 ShellZustand& Shell();
-// Start-up of the shell's state.
+// Start-up of the shell's state (the lines of a text held before are
+// released).
 void ShellEinrichten();
 
 // Start-up up to the first event (module start-ups, memory check, menus,

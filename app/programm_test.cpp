@@ -19,6 +19,7 @@
 #include "app/toolbox/ereignis.h"
 #include "app/toolbox/farben.h"
 #include "app/toolbox/menue.h"
+#include "editor/text.h"
 #include "platform/dos/dos.h"
 #include "platform/pc/pc.h"
 #include "platform/screen/bildschirm.h"
@@ -641,6 +642,89 @@ TEST_F(ShellTest, MainLoopRunsMenuItemsAndKeys) {
   EXPECT_EQ(Hauptschleife(), 0);
   EXPECT_EQ(spur_.rfind("rate 11000\n", 0), 0u) << spur_;
   EXPECT_EQ(Lies("SETUP.DAT"), SetupDatei("11000", "888", "AUS", "AUS"));
+}
+
+// --- File commands ----------------------------------------------------------
+
+// Del keys that empty a dialog's name line (its cursor starts at the left).
+kopflos::Kopflos& Loeschen(kopflos::Kopflos& kf, int n) {
+  for (int i = 0; i < n; ++i) kf.Erweitert(tasten::scan::Entf);
+  return kf;
+}
+
+TEST_F(ShellTest, SaveBeforeTheEditorAsksForANameAndWritesTheTextSetUpAtStart) {
+  kopflos::Kopflos kf;
+  Starte(kf);
+  Loeschen(kf, 10).Text("neu.txt").Taste(toolbox::taste::Enter);
+  BearbeiteKurztaste(toolbox::taste::F2);
+  // The name line speaks what was typed when Enter takes it.
+  EXPECT_EQ(Gesprochen(), Woerter("datei unter einem neuen namen speichern neu.txt "
+                                  "datei ist geschpeichert"));
+  EXPECT_TRUE(fs::exists(ordner_ / "neu.txt"));
+  EXPECT_EQ(Lies("neu.txt"), "");
+  EXPECT_FALSE(Shell().EditorGestartet);
+  EXPECT_EQ(TextBei(66, 25, 14), "Datei: NEU.TXT");
+
+  // 201 afterwards starts a new text named NONAME.TXT.
+  spur_.clear();
+  BearbeiteMenuebefehl(201);
+  EXPECT_EQ(Gesprochen(), "der editor wird geschtartet");
+  EXPECT_EQ(Shell().AktuelleDatei, "NONAME.TXT");
+  EXPECT_EQ(TextBei(63, 25, 17), "Datei: NONAME.TXT");
+  EXPECT_EQ(TextBei(27, 25, 36), std::string(36, ' '));
+}
+
+TEST_F(ShellTest, LoadedTextIsSavedReadAloudAndReleasedByANewOne) {
+  Datei("brief.txt", "Hallo Welt\r\nZwei\r\n");
+  kopflos::Kopflos kf;
+  Starte(kf, "brief.txt");
+  EXPECT_EQ(Shell().AktuelleDatei, "brief.txt");
+  ASSERT_NE(Shell().text.erste, nullptr);
+
+  BearbeiteMenuebefehl(103);
+  EXPECT_EQ(Gesprochen(), "datei ist gespeichert");
+  EXPECT_EQ(Lies("brief.txt"), "Hallo Welt\r\nZwei\r\n");
+
+  spur_.clear();
+  BearbeiteKurztaste(toolbox::taste::F6);
+  EXPECT_EQ(Gesprochen(), "Hallo Welt Zwei");
+  EXPECT_EQ(Lies("temp"), "Hallo Welt\r\nZwei\r\n");
+
+  // 101: only the new, empty text is left.
+  EXPECT_GT(editor::EdiZeilenAnzahl(), 0);
+  BearbeiteMenuebefehl(101);
+  EXPECT_EQ(Shell().text.erste, nullptr);
+  EXPECT_EQ(editor::EdiZeilenAnzahl(), 0);
+  EXPECT_EQ(Shell().AktuelleDatei, "NONAME.TXT");
+}
+
+TEST_F(ShellTest, LoadDialogOpensTheChosenFile) {
+  Datei("brief.txt", "Hallo\r\n");
+  kopflos::Kopflos kf;
+  Starte(kf);
+  // The list has the focus and its first file is chosen.
+  kf.Taste(toolbox::taste::Enter);
+  BearbeiteKurztaste(toolbox::taste::F3);
+  EXPECT_EQ(Gesprochen(), "datei laden der editor wird geschtartet");
+  EXPECT_EQ(fs::path(Shell().AktuelleDatei).filename(), "brief.txt");
+  EXPECT_EQ(Shell().Dateimaske, "*.TXT");
+  EXPECT_TRUE(Shell().EditorGestartet);
+  EXPECT_EQ(TextBei(70, 25, 10), "/BRIEF.TXT");
+}
+
+TEST_F(ShellTest, FailedSaveIsToldAndNotConfirmed) {
+  Datei("brief.txt", "Hallo\r\n");
+  kopflos::Kopflos kf;
+  Starte(kf, "brief.txt");
+  dos::SchreibfehlerAb(1);
+  std::string box;
+  kf.Dann([&] {
+    for (int z = 1; z <= 25; ++z) box += ZeileUtf8(z) + "\n";
+  });
+  BearbeiteKurztaste(toolbox::taste::F2);
+  EXPECT_EQ(Gesprochen(), "");
+  EXPECT_NE(box.find("brief.txt"), std::string::npos) << box;
+  EXPECT_EQ(Lies("brief.txt"), "Hallo\r\n");
 }
 
 // --- Volume -------------------------------------------------------------
