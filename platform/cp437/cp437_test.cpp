@@ -10,9 +10,8 @@ TEST(Cp437, GermanLettersBothWays) {
     std::string cp;
   };
   const Fall faelle[] = {
-      {"ä", "\x84"}, {"ö", "\x94"}, {"ü", "\x81"}, {"Ä", "\x8E"},
-      {"Ö", "\x99"}, {"Ü", "\x9A"}, {"ß", "\xE1"}, {"▓", "\xB2"},
-      {"─┘", "\xC4\xD9"}, {"abc", "abc"},
+      {"ä", "\x84"}, {"ö", "\x94"}, {"ü", "\x81"}, {"Ä", "\x8E"},      {"Ö", "\x99"},
+      {"Ü", "\x9A"}, {"ß", "\xE1"}, {"▓", "\xB2"}, {"─┘", "\xC4\xD9"}, {"abc", "abc"},
   };
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.utf8);
@@ -21,22 +20,46 @@ TEST(Cp437, GermanLettersBothWays) {
   }
 }
 
-TEST(Cp437, CharacterWithoutFormBecomesQuestionMark) {
-  EXPECT_EQ(cp437::AusUtf8("a€b"), "a?b");
+TEST(Cp437, EveryByteComesBackFromItsGlyph) {
+  for (int b = 1; b < 256; ++b) {
+    SCOPED_TRACE(b);
+    EXPECT_EQ(cp437::AusUnicode(cp437::ZuUnicode(static_cast<uint8_t>(b))), b);
+  }
+  // Around and between the blocks the code page's glyphs come from.
+  for (char32_t z : {0x7FU, 0x3FFU, 0x400U, 0x1FFFU, 0x2680U, 0x20ACU, 0xFFFDU, 0x10FFFFU}) {
+    SCOPED_TRACE(static_cast<uint32_t>(z));
+    EXPECT_EQ(cp437::AusUnicode(z), -1);
+  }
 }
 
+TEST(Cp437, CharacterWithoutFormBecomesQuestionMark) { EXPECT_EQ(cp437::AusUtf8("a€b"), "a?b"); }
+
 TEST(Cp437, ControlBytesSurviveTheRoundTrip) {
-  const std::string text = "a\r\n\t\x1A" "b";
+  const std::string text =
+      "a\r\n\t\x1A"
+      "b";
   EXPECT_EQ(cp437::NachUtf8(text), text);
 }
 
 TEST(Cp437, TextFileEncodingRule) {
   cp437::Kodierung k;
-  EXPECT_EQ(cp437::TextAusDatei("Stra\xC3\x9F" "e", &k), "Stra\xE1" "e");
+  EXPECT_EQ(cp437::TextAusDatei("Stra\xC3\x9F"
+                                "e",
+                                &k),
+            "Stra\xE1"
+            "e");
   EXPECT_EQ(k, cp437::Kodierung::Utf8);
-  EXPECT_EQ(cp437::TextFuerDatei("Stra\xE1" "e", k), "Stra\xC3\x9F" "e");
+  EXPECT_EQ(cp437::TextFuerDatei("Stra\xE1"
+                                 "e",
+                                 k),
+            "Stra\xC3\x9F"
+            "e");
   // A file in code page 437 (not valid UTF-8) is taken byte for byte.
-  EXPECT_EQ(cp437::TextAusDatei("Stra\xE1" "e", &k), "Stra\xE1" "e");
+  EXPECT_EQ(cp437::TextAusDatei("Stra\xE1"
+                                "e",
+                                &k),
+            "Stra\xE1"
+            "e");
   EXPECT_EQ(k, cp437::Kodierung::Bytes);
   // Plain ASCII stays as it is.
   EXPECT_EQ(cp437::TextAusDatei("abc", &k), "abc");
