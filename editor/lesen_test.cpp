@@ -1,0 +1,349 @@
+// The editor loop with its reading, help and file keys: keys from a script,
+// what was said from the speech trace, files in a directory of the test's
+// own, the dialogs and message boxes of the toolbox read from the screen.
+#include "editor/lesen.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "app/toolbox/bild.h"
+#include "app/toolbox/toolbox.h"
+#include "editor/schleife.h"
+#include "editor/test_hilfe.h"
+#include "help/hilfe.h"
+#include "lexicon/lexikon.h"
+#include "platform/spur/spur.h"
+#include "sound/ausgabe.h"
+#include "sound/wort.h"
+
+namespace editor {
+namespace {
+
+namespace fs = std::filesystem;
+namespace scan = tasten::scan;
+
+// The words spoken, blank-separated pieces of the trace's word lines.
+std::string Woerter(const std::string& spur) {
+  std::istringstream zeilen(spur);
+  std::string zeile, alle;
+  while (std::getline(zeilen, zeile)) {
+    if (!zeile.starts_with("word \"")) continue;
+    std::istringstream teile(zeile.substr(6, zeile.size() - 7));
+    for (std::string w; teile >> w;) alle += (alle.empty() ? "" : " ") + w;
+  }
+  return alle;
+}
+
+bool ZeigtText(std::string_view text) {
+  for (int z = 1; z <= bild::kZeilen; ++z) {
+    if (bild::ZeilenText(z).find(text) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+// A key pressed while a chosen word is being spoken: it arrives when the
+// speech next looks at the keyboard, as a key pressed during that line.
+class TipperMitZwischentaste : public Tipper {
+ public:
+  TipperMitZwischentaste(const std::string& spur, std::string wort, uint8_t taste)
+      : spur_(spur), wort_("word \"" + std::move(wort)), taste_(taste) {}
+  bool Pumpe(int warte_ms) override {
+    if (!gedrueckt_ && spur_.find(wort_) != std::string::npos) {
+      gedrueckt_ = true;
+      tasten::Einspeisen(taste_);
+      return true;
+    }
+    return Tipper::Pumpe(warte_ms);
+  }
+  bool Gedrueckt() const { return gedrueckt_; }
+
+ private:
+  const std::string& spur_;
+  std::string wort_;
+  uint8_t taste_;
+  bool gedrueckt_ = false;
+};
+
+class EdiLesenTest : public EditorTest {
+ protected:
+  void SetUp() override {
+    EditorTest::SetUp();
+    alt_ = fs::current_path();
+    std::string muster = (fs::temp_directory_path() / "edi_lesen_test.XXXXXX").string();
+    ASSERT_NE(mkdtemp(muster.data()), nullptr);
+    ordner_ = muster;
+    fs::current_path(ordner_);
+    dos::VirtuelleUhr(true);
+    toolbox::ToolboxEinrichten();
+    sound::AusgabeEinrichten();
+    sound::SpracheEinrichten();
+    sound::WortEinrichten();
+    lexikon::LexEinrichten();
+    hilfe::HlpEinrichten();
+    hilfe::HlpDateiname("TALVOREX");
+    spur::Mitschneiden(&spur_);
+  }
+  void TearDown() override {
+    spur::Mitschneiden(nullptr);
+    dos::SchreibfehlerAb(0);
+    hilfe::HlpEinrichten();
+    fs::current_path(alt_);
+    fs::remove_all(ordner_);
+    EditorTest::TearDown();
+  }
+
+  // Runs the editor on t from the given position and returns what it said.
+  std::string Bearbeite(EdiText& t, int spalte = 1, int zeile = 1) {
+    fensterzeile_ = zeile;
+    spalte_ = spalte;
+    zeile_ = zeile;
+    spur_.clear();
+    EdiBearbeiten(name_, t, spalte_, fensterzeile_, zeile_);
+    return Woerter(spur_);
+  }
+
+  void Datei(const std::string& name, const std::string& inhalt) {
+    std::ofstream(ordner_ / name, std::ios::binary) << inhalt;
+  }
+  std::string Lies(const std::string& name) {
+    std::string inhalt;
+    dos::LiesDatei((ordner_ / name).string(), &inhalt);
+    return inhalt;
+  }
+
+  fs::path alt_, ordner_;
+  std::string spur_;
+  std::string name_ = "NONAME.TXT";
+  int spalte_ = 1, fensterzeile_ = 1, zeile_ = 1;
+};
+
+TEST_F(EdiLesenTest, SymbolCharacters) {
+  const std::string symbole = " !\"#$%&()+,-./:;<=>?[\\]{}";
+  for (int c = 0; c < 256; ++c) {
+    const bool erwartet = symbole.find(static_cast<char>(c)) != std::string::npos && c != 0;
+    EXPECT_EQ(EdiSymbolzeichen(static_cast<uint8_t>(c)), erwartet) << c;
+  }
+}
+
+// Each reading key on the line "Hallo Welt, 12 Uhr." with the cursor at a
+// column; what is said, and what it leaves for the menu's commands.
+TEST_F(EdiLesenTest, ReadingKeys) {
+  struct Fall {
+    const char* name;
+    int spalte;
+    uint8_t scan;
+    std::string gesagt;  // before "editor be endet"
+    std::string lesezeile, lesewort;
+  };
+  const std::string zeile = "Hallo Welt, 12 Uhr.";
+  const Fall faelle[] = {
+      {"F4 on a word", 8, scan::F4, "Welt,", zeile, "Welt, "},
+      {"F4 on a comma names it", 11, scan::F4, "komma", zeile, ""},
+      {"F4 on a blank names it", 6, scan::F4, "lehr zeichen", zeile, ""},
+      {"F4 past the end says nothing", 21, scan::F4, "", "", ""},
+      {"F4 on a number", 13, scan::F4, "12", zeile, "12 "},
+      {"F5 the line", 3, scan::F5, "Hallo Welt, 12 Uhr.", zeile, ""},
+      {"F7 a letter", 2, scan::F7, "anton", zeile, ""},
+      {"F7 past the end names the blank", 40, scan::F7, "lehr zeichen", zeile, ""},
+      {"F9 spells", 17, scan::F9, "ullrich heinrich richard punkt", zeile, ""},
+      {"F9 on a comma does nothing", 11, scan::F9, "", zeile, ""},
+      {"F9 past the end does nothing", 21, scan::F9, "", "", ""},
+      {"F8 on a comma does nothing", 11, scan::F8, "", zeile, ""},
+      {"F8 past the end does nothing", 21, scan::F8, "", "", ""},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    EdiEinrichten();
+    EdiText& t = Text({zeile});
+    Tipper tipper;
+    tipper.Erw(f.scan);
+    const std::string gesagt = Bearbeite(t, f.spalte);
+    EXPECT_EQ(gesagt, f.gesagt.empty() ? "editor be endet" : f.gesagt + " editor be endet");
+    EXPECT_EQ(Edi().EdiLeseZeile, f.lesezeile);
+    EXPECT_EQ(Edi().EdiLeseWort, f.lesewort);
+    EXPECT_EQ(Edi().EdiLeseSpalte, f.spalte);
+    EXPECT_EQ(spalte_, f.spalte) << "the reading keys do not move the cursor";
+  }
+}
+
+// The reading keys and F2 take the line as displayed, typing not yet stored
+// included.
+TEST_F(EdiLesenTest, TypingIsReadAndSavedAsDisplayed) {
+  name_ = "brief.txt";
+  EdiText& t = Text({"Haus", "Zwei"});
+  Tipper tipper;
+  tipper.Text("Mein ").Erw(scan::F5).Erw(scan::F2);
+  EXPECT_EQ(Bearbeite(t), "Mein Haus datei ist geschpeichert editor be endet");
+  EXPECT_EQ(Lies("brief.txt"), "Mein Haus\r\nZwei");
+  EXPECT_EQ(Edi().EdiLeseZeile, "Mein Haus");
+}
+
+TEST_F(EdiLesenTest, EscOnAnEmptyTextLeavesOneEmptyLine) {
+  EdiText& t = Text();
+  EXPECT_EQ(Bearbeite(t), "editor be endet");
+  EXPECT_EQ(Zeilen(t), std::vector<std::string>{""});
+  EXPECT_FALSE(fs::exists(ordner_ / "NONAME.TXT"));
+}
+
+TEST_F(EdiLesenTest, LeaveKeysSpeakAndSaveNothing) {
+  struct Fall {
+    const char* name;
+    std::vector<uint8_t> tasten;
+    bool erweitert;
+  };
+  const Fall faelle[] = {
+      {"Esc", {27}, false},           {"F10", {scan::F10}, true},
+      {"Ctrl-K Q", {11, 'q'}, false}, {"Ctrl-K D", {11, 4}, false},
+      {"Ctrl-K X", {11, 'X'}, false}, {"Ctrl-K S", {11, 's'}, false},
+      {"Ctrl-K M", {11, 'm'}, false}, {"Ctrl-K Enter", {11, 13}, false},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    name_ = "brief.txt";
+    EdiText& t = Text({"alt"});
+    Tipper tipper;
+    tipper.Text("p");
+    for (uint8_t k : f.tasten) f.erweitert ? tipper.Erw(k) : tipper.Code(k);
+    // Were the leave key not to leave, the script's end would: the x shows it.
+    tipper.Text("x");
+    EXPECT_EQ(Bearbeite(t), "editor be endet");
+    EXPECT_EQ(Zeilen(t), std::vector<std::string>{"palt"});
+    EXPECT_FALSE(fs::exists(ordner_ / "brief.txt"));
+  }
+}
+
+TEST_F(EdiLesenTest, SaveUnderANewName) {
+  EdiText& t = Text({"Text"});
+  Tipper tipper;
+  tipper.Erw(scan::F2).Erw(scan::Ende);
+  for (int i = 0; i < 10; ++i) tipper.Code(8);
+  tipper.Text("neu\x84.txt").Code(13);
+  const std::string gesagt = Bearbeite(t);
+  EXPECT_TRUE(gesagt.starts_with("datei unter einem neuen namen speichern")) << gesagt;
+  EXPECT_TRUE(gesagt.ends_with("datei ist geschpeichert editor be endet")) << gesagt;
+  EXPECT_EQ(name_, "neu\x84.txt");
+  EXPECT_EQ(Lies("neu\xC3\xA4.txt"), "Text");
+  // The display ends at column 79 and shows the umlaut in capitals.
+  EXPECT_EQ(bild::ZeilenText(25).substr(24), std::string(40, ' ') + "Datei: NEU\x8E.TXT ");
+}
+
+TEST_F(EdiLesenTest, SaveUnderANewNameCancelled) {
+  EdiText& t = Text({"Text"});
+  bool box = false;
+  Tipper tipper;
+  tipper.Erw(scan::F2).Code(27).Dann([&] { box = ZeigtText("Funktion abgebrochen !"); }).Code(13);
+  EXPECT_EQ(Bearbeite(t),
+            "datei unter einem neuen namen speichern funktion ab ge brochen editor be endet");
+  EXPECT_TRUE(box);
+  EXPECT_EQ(name_, "NONAME.TXT");
+  EXPECT_EQ(std::distance(fs::directory_iterator(ordner_), fs::directory_iterator{}), 0);
+  EXPECT_EQ(bild::Bild().form, bild::CursorForm::Block);
+}
+
+// A write that fails is reported and not confirmed; the text stays.
+TEST_F(EdiLesenTest, FailedSaveIsNotConfirmed) {
+  name_ = "brief.txt";
+  Datei("brief.txt", "alt");
+  std::vector<std::string> meldungen;
+  Edi().meldung = [&](std::string_view text, int) { meldungen.emplace_back(text); };
+  EdiText& t = Text({"neu"});
+  dos::SchreibfehlerAb(1);
+  Tipper tipper;
+  tipper.Erw(scan::F2);
+  EXPECT_EQ(Bearbeite(t), "editor be endet");
+  EXPECT_EQ(meldungen.size(), 1u);
+  EXPECT_EQ(Lies("brief.txt"), "alt");
+  EXPECT_EQ(Zeilen(t), std::vector<std::string>{"neu"});
+}
+
+TEST_F(EdiLesenTest, LoadGoesToLineOneColumnOne) {
+  Datei("b.txt", "eins\r\nzwei\r\n");
+  Datei("c.dat", "");
+  name_ = "alt.txt";
+  EdiText& t = Text(Nummeriert(30));
+  bild::SchreibeText(80 - 14, 25, "Datei: ALT.TXT", 0x70);
+  int spalte = 0, zeile = 0;
+  Tipper tipper;
+  tipper.Erw(scan::F3).Code(13).Dann([&] {
+    spalte = bild::Bild().cursor_spalte;
+    zeile = bild::Bild().cursor_zeile;
+  });
+  EXPECT_EQ(Bearbeite(t, 3, 20), "datei laden editor be endet");
+  EXPECT_EQ(Zeilen(t), (std::vector<std::string>{"eins", "zwei", ""}));
+  EXPECT_EQ(spalte, 1);
+  EXPECT_EQ(zeile, 5);
+  EXPECT_EQ(spalte_, 1);
+  EXPECT_EQ(fensterzeile_, 1);
+  EXPECT_EQ(zeile_, 1);
+  EXPECT_EQ(name_, (ordner_ / "b.txt").string());
+  EXPECT_TRUE(bild::ZeilenText(25).ends_with(" Datei: " + toolbox::GrossSchrift(name_) + " "))
+      << bild::ZeilenText(25);
+  EXPECT_EQ(Edi().EdiDateimaske, "*.TXT");
+}
+
+TEST_F(EdiLesenTest, LoadCancelledKeepsTheText) {
+  EdiText& t = Text({"bleibt"});
+  bool box = false;
+  Tipper tipper;
+  tipper.Erw(scan::F3).Code(27).Dann([&] { box = ZeigtText("Funktion abgebrochen !"); }).Code(13);
+  EXPECT_EQ(Bearbeite(t), "datei laden editor be endet");
+  EXPECT_TRUE(box);
+  EXPECT_EQ(Zeilen(t), std::vector<std::string>{"bleibt"});
+  EXPECT_EQ(name_, "NONAME.TXT");
+  EXPECT_EQ(Edi().EdiDateimaske, "*.TXT");
+}
+
+// A key pressed while the second line is spoken stops the reading after it;
+// "temp" holds the text, the typed change included, and stays.
+TEST_F(EdiLesenTest, ReadAllStopsAfterTheLineDuringWhichAKeyWasPressed) {
+  EdiText& t = Text({"eins", "zwei", "drei"});
+  TipperMitZwischentaste tipper(spur_, "zwei", 'x');
+  tipper.Text("n").Erw(scan::F6);
+  EXPECT_EQ(Bearbeite(t), "neins zwei editor be endet");
+  EXPECT_TRUE(tipper.Gedrueckt());
+  EXPECT_EQ(Lies("temp"), "neins\r\nzwei\r\ndrei");
+  EXPECT_EQ(Zeilen(t), (std::vector<std::string>{"neins", "zwei", "drei"}))
+      << "the key that stopped the reading is not typed";
+}
+
+TEST_F(EdiLesenTest, HelpShowsTheMousePointerWhileItIsOpen) {
+  EdiText& t = Text({"Text"});
+  bool maus_waehrend = false, hilfe_offen = false;
+  Tipper tipper;
+  tipper.Erw(scan::F1).Dann([&] {
+    maus_waehrend = toolbox::Toolbox().maus_an;
+    hilfe_offen = bild::ZeilenText(5).substr(0, 4) != "Text";
+  });
+  tipper.Code(27);
+  Bearbeite(t);
+  EXPECT_TRUE(maus_waehrend);
+  EXPECT_TRUE(hilfe_offen);
+  EXPECT_FALSE(toolbox::Toolbox().maus_an);
+  EXPECT_EQ(bild::Bild().form, bild::CursorForm::Block);
+}
+
+// F8 opens the lexicon dialog on the word at the cursor; after it the
+// editor's cursor is back.
+TEST_F(EdiLesenTest, LexiconDialogOnTheWordAtTheCursor) {
+  EdiText& t = Text({"Das Haus."});
+  std::string feld;
+  Tipper tipper;
+  tipper.Erw(scan::F8).Dann([&] { feld = std::string(bild::ZeilenText(12).substr(31, 30)); });
+  tipper.Code(27);
+  const std::string gesagt = Bearbeite(t, 6);
+  EXPECT_EQ(Edi().EdiLeseWort, "Haus.");
+  EXPECT_TRUE(feld.starts_with("Haus ")) << feld;
+  EXPECT_TRUE(gesagt.ends_with("ab ge brochen editor be endet")) << gesagt;
+  EXPECT_FALSE(toolbox::Toolbox().maus_an);
+  EXPECT_EQ(bild::Bild().form, bild::CursorForm::Block);
+}
+
+}  // namespace
+}  // namespace editor
