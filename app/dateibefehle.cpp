@@ -6,7 +6,10 @@
 #include "app/toolbox/bild.h"
 #include "app/toolbox/dialoge.h"
 #include "app/toolbox/ereignis.h"
+#include "editor/lesen.h"
+#include "editor/schleife.h"
 #include "editor/text.h"
+#include "editor/zustand.h"
 #include "platform/cp437/cp437.h"
 #include "platform/dos/dos.h"
 #include "speech/zeile.h"
@@ -17,8 +20,7 @@ namespace {
 constexpr std::string_view kOhneName = "NONAME.TXT";
 constexpr std::string_view kMaske = "*.TXT";
 constexpr int kStatuszeile = 25;
-// The display keeps clear of the key hint at the left of row 25.
-constexpr int kAnzeigeAnfang = 27, kAnzeigeEnde = 79;
+constexpr int kAnzeigeEnde = 79;
 
 bool Gestartet() { return Shell().EditorGestartet; }
 
@@ -60,10 +62,8 @@ void DateinameZeigen() {
   if (s.dateianzeige > 0) {
     toolbox::BldFuellen(kAnzeigeEnde - s.dateianzeige + 1, kStatuszeile, s.dateianzeige, ' ');
   }
-  std::string text = "Datei: " + toolbox::GrossSchrift(s.AktuelleDatei);
-  // A long path shows its end, where the file name is.
-  constexpr size_t kPlatz = kAnzeigeEnde - kAnzeigeAnfang + 1;
-  if (text.size() > kPlatz) text.erase(0, text.size() - kPlatz);
+  // The editor's own display: the same text in the same place.
+  const std::string text = editor::EdiDateinameText(s.AktuelleDatei);
   s.dateianzeige = static_cast<int>(text.size());
   toolbox::BldText(kAnzeigeEnde - s.dateianzeige + 1, kStatuszeile, text);
 }
@@ -77,12 +77,14 @@ void Fehlerbox() {
 }
 
 void StarteEditor() {
+  auto& s = Shell();
   toolbox::MausAus();
   toolbox::CursorEin();
   toolbox::BldText(2, kStatuszeile, "Esc, F10 = Ende Editor  ");
   Sprich("der editor wird geschtartet");
-  // The editor's key loop joins here, on AktuelleDatei and the text held
-  // for the run.
+  editor::EdiBearbeiten(s.AktuelleDatei, s.text, s.spalte, s.fensterzeile, s.zeilennummer, 80, 21);
+  // The editor's F2 and F3 may have shown another name.
+  s.dateianzeige = static_cast<int>(editor::EdiDateinameText(s.AktuelleDatei).size());
   toolbox::BldText(2, kStatuszeile, cp437::AusUtf8("Alt oder F10 = Menü     "));
   toolbox::CursorAus();
   toolbox::MausEin();
@@ -164,10 +166,15 @@ void DateiMenuebefehl(int16_t code) {
         TextOeffnen("");
       }
       break;
-    case 301:
+    case 301: {
+      // The line and column the editor's reading keys used last.
+      auto& e = editor::Edi();
+      e.EdiLeseWort = speech::WortAnCursor(e.EdiLeseZeile, e.EdiLeseSpalte);
+      speech::SprichZeile(e.EdiLeseWort);
+      break;
+    }
     case 302:
-      // The word and the line the editor's reading keys took last join here;
-      // before the editor has read one there is nothing to speak.
+      speech::SprichZeile(editor::Edi().EdiLeseZeile);
       break;
     case 303:
       // "temp" stays behind in the current directory.

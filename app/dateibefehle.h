@@ -2,9 +2,9 @@
 // "Ausgabe" and their keys F2 to F6, and the file-name display on row 25.
 //
 // The text and its position are the shell's (ShellZustand) for the whole
-// run. The editor's key loop is not entered from StarteEditor yet, and the
-// word and line commands wait for the editor's reading keys; loading,
-// saving, reading the whole text, the dialogs, the name and its display work.
+// run and are handed to the editor on every call; the word and line
+// commands read what the editor's reading keys used last (EdiLeseZeile,
+// EdiLeseSpalte).
 #pragma once
 
 #include <cstdint>

@@ -87,8 +87,10 @@ class ShellTest : public ::testing::Test {
     return inhalt;
   }
 
-  // Start-up up to the main loop; the key 'x' ends the title.
+  // Start-up up to the main loop; the key 'x' ends the title. The file named
+  // opens in the editor first, which Esc leaves.
   void Starte(kopflos::Kopflos& kf, const std::string& datei = "") {
+    if (!datei.empty()) kf.Taste(toolbox::taste::Esc);
     kf.Taste('x');
     ASSERT_EQ(Programmstart(datei, false), -1);
     spur_.clear();
@@ -332,7 +334,7 @@ TEST_F(ShellTest, CommandLineFile) {
     std::string gesprochen, zeile25_ende;
   };
   const Fall faelle[] = {
-      {"brief.txt", true, "der editor wird geschtartet", "Datei: BRIEF.TXT"},
+      {"brief.txt", true, "der editor wird geschtartet editor be endet", "Datei: BRIEF.TXT"},
       {"fehlt.txt", false, "", "      "},
   };
   for (const auto& f : faelle) {
@@ -340,6 +342,7 @@ TEST_F(ShellTest, CommandLineFile) {
     if (f.vorhanden) Datei(f.name, "Hallo.\r\n");
     kopflos::Kopflos kf;
     std::string titel;
+    if (f.vorhanden) kf.Taste(toolbox::taste::Esc);  // leaves the editor
     kf.Dann([&] { titel = TextBei(31, 9, 22); });
     kf.Taste('x');
     // The trace of start-up is kept: the file is opened before the title.
@@ -411,7 +414,7 @@ TEST_F(ShellTest, MenuCommands) {
   const Geraet normal{12000, 888, false, false};
   const std::set<int> m_normal{404, 507, 509};
   const std::vector<Fall> faelle = {
-      {{}, 101, "der editor wird geschtartet", normal, m_normal},
+      {{}, 101, "der editor wird geschtartet editor be endet", normal, m_normal},
       {{}, 102, "datei laden", normal, m_normal},
       {{}, 103, "der  editor ist nicht  aktihf", normal, m_normal},
       {{}, 104, "der  editor ist nicht  aktihf", normal, m_normal},
@@ -425,8 +428,8 @@ TEST_F(ShellTest, MenuCommands) {
        "datei unter einem neuen namen speichern funktion ab ge brochen",
        normal,
        m_normal},
-      {{}, 201, "der editor wird geschtartet", normal, m_normal},
-      {{101}, 201, "der editor wird geschtartet", normal, m_normal},
+      {{}, 201, "der editor wird geschtartet editor be endet", normal, m_normal},
+      {{101}, 201, "der editor wird geschtartet editor be endet", normal, m_normal},
       {{}, 301, "", normal, m_normal},
       {{}, 302, "", normal, m_normal},
       {{}, 303, "", normal, m_normal},
@@ -668,7 +671,7 @@ TEST_F(ShellTest, SaveBeforeTheEditorAsksForANameAndWritesTheTextSetUpAtStart) {
   // 201 afterwards starts a new text named NONAME.TXT.
   spur_.clear();
   BearbeiteMenuebefehl(201);
-  EXPECT_EQ(Gesprochen(), "der editor wird geschtartet");
+  EXPECT_EQ(Gesprochen(), "der editor wird geschtartet editor be endet");
   EXPECT_EQ(Shell().AktuelleDatei, "NONAME.TXT");
   EXPECT_EQ(TextBei(63, 25, 17), "Datei: NONAME.TXT");
   EXPECT_EQ(TextBei(27, 25, 36), std::string(36, ' '));
@@ -690,11 +693,12 @@ TEST_F(ShellTest, LoadedTextIsSavedReadAloudAndReleasedByANewOne) {
   EXPECT_EQ(Gesprochen(), "Hallo Welt Zwei");
   EXPECT_EQ(Lies("temp"), "Hallo Welt\r\nZwei\r\n");
 
-  // 101: only the new, empty text is left.
-  EXPECT_GT(editor::EdiZeilenAnzahl(), 0);
+  // 101: only the new, empty text is left, the editor's single empty line.
+  EXPECT_GT(editor::EdiZeilenAnzahl(), 1);
   BearbeiteMenuebefehl(101);
-  EXPECT_EQ(Shell().text.erste, nullptr);
-  EXPECT_EQ(editor::EdiZeilenAnzahl(), 0);
+  ASSERT_NE(Shell().text.erste, nullptr);
+  EXPECT_EQ(editor::EdiZeilenText(Shell().text.erste), "");
+  EXPECT_EQ(editor::EdiZeilenAnzahl(), 1);
   EXPECT_EQ(Shell().AktuelleDatei, "NONAME.TXT");
 }
 
@@ -705,7 +709,7 @@ TEST_F(ShellTest, LoadDialogOpensTheChosenFile) {
   // The list has the focus and its first file is chosen.
   kf.Taste(toolbox::taste::Enter);
   BearbeiteKurztaste(toolbox::taste::F3);
-  EXPECT_EQ(Gesprochen(), "datei laden der editor wird geschtartet");
+  EXPECT_EQ(Gesprochen(), "datei laden der editor wird geschtartet editor be endet");
   EXPECT_EQ(fs::path(Shell().AktuelleDatei).filename(), "brief.txt");
   EXPECT_EQ(Shell().Dateimaske, "*.TXT");
   EXPECT_TRUE(Shell().EditorGestartet);

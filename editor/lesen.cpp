@@ -7,6 +7,7 @@
 #include "editor/zustand.h"
 #include "help/hilfe.h"
 #include "lexicon/lexdialog.h"
+#include "platform/cp437/cp437.h"
 #include "platform/screen/bildschirm.h"
 #include "speech/buchstabiere.h"
 #include "speech/zeile.h"
@@ -105,7 +106,9 @@ void EdiLaden() {
   const int r = toolbox::DlgDateiLaden(z.EdiDateimaske);
   CursorZurueck();
   if (r == 1) {
-    const std::string name = z.EdiDateimaske;
+    // The dialog gives the system's name; the editor holds names in code
+    // page 437.
+    const std::string name = cp437::AusUtf8(z.EdiDateimaske);
     z.EdiDateimaske = kMaske;
     // The name and its display change only with a text that was read: a
     // file that fails leaves the text under its old name, so a later save
