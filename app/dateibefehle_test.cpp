@@ -1,0 +1,178 @@
+// The file and reading commands with the real editor between them: keys
+// from a script (the editor's as well as the dialogs'), what was said from
+// the speech trace, files in a directory of the test's own.
+#include "app/dateibefehle.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "app/befehle.h"
+#include "app/programm.h"
+#include "app/toolbox/ereignis.h"
+#include "editor/zustand.h"
+#include "platform/dos/dos.h"
+#include "platform/pc/pc.h"
+#include "platform/screen/bildschirm.h"
+#include "platform/spur/spur.h"
+#include "platform/testing/aufnahme.h"
+#include "platform/testing/kopflos.h"
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+namespace taste = toolbox::taste;
+namespace scan = tasten::scan;
+
+class DateibefehleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    alt_ = fs::current_path();
+    std::string muster = (fs::temp_directory_path() / "dateibefehle_test.XXXXXX").string();
+    ASSERT_NE(mkdtemp(muster.data()), nullptr);
+    ordner_ = muster;
+    fs::current_path(ordner_);
+    setenv("XDG_CONFIG_HOME", ordner_.c_str(), 1);
+    tasten::TastaturZuruecksetzen();
+    bild::BildZuruecksetzen();
+    pc::Einschalten();
+    aufnahme::NimmAuf();
+    spur::Mitschneiden(&spur_);
+  }
+  void TearDown() override {
+    spur::Mitschneiden(nullptr);
+    ShellEinrichten();
+    fs::current_path(alt_);
+    fs::remove_all(ordner_);
+  }
+
+  // Start-up with the file in the editor: the editor's keys come first,
+  // then Esc leaves it and 'x' ends the title. The trace starts afresh.
+  void Starte(kopflos::Kopflos& kf, const std::string& datei, const std::string& editortasten) {
+    for (char c : editortasten) kf.Taste(static_cast<uint8_t>(c));
+    kf.Taste(taste::Esc).Taste('x');
+    ASSERT_EQ(Programmstart(datei, false), -1);
+    spur_.clear();
+  }
+
+  std::string Gesprochen() {
+    std::istringstream zeilen(spur_);
+    std::string zeile, alle;
+    while (std::getline(zeilen, zeile)) {
+      if (!zeile.starts_with("word \"")) continue;
+      std::istringstream teile(zeile.substr(6, zeile.size() - 7));
+      for (std::string w; teile >> w;) alle += (alle.empty() ? "" : " ") + w;
+    }
+    spur_.clear();
+    return alle;
+  }
+
+  void Datei(const std::string& name, const std::string& inhalt) {
+    std::ofstream(ordner_ / name, std::ios::binary) << inhalt;
+  }
+  std::string Lies(const std::string& name) {
+    std::string inhalt;
+    dos::LiesDatei((ordner_ / name).string(), &inhalt);
+    return inhalt;
+  }
+
+  fs::path alt_, ordner_;
+  std::string spur_;
+};
+
+// The menu's word and line commands read what the editor's reading keys
+// used last, typing included, also after the editor was left.
+TEST_F(DateibefehleTest, WordAndLineCommandsReadWhatTheEditorUsedLast) {
+  Datei("brief.txt", "Guten Tag, Welt.\r\nZweite Zeile\r\n");
+  kopflos::Kopflos kf;
+  // Ctrl-F to "Tag,", F5 on the line, then Ctrl-X to the next line, which
+  // no reading key takes.
+  kf.Taste(6).Erweitert(scan::F5).Taste(24);
+  Starte(kf, "brief.txt", "");
+  BearbeiteKurztaste(taste::F5);
+  EXPECT_EQ(Gesprochen(), "Guten Tag, Welt.");
+  BearbeiteMenuebefehl(301);
+  EXPECT_EQ(Gesprochen(), "Tag,");
+  EXPECT_EQ(editor::Edi().EdiLeseWort, "Tag, ");
+  BearbeiteKurztaste(taste::F4);
+  EXPECT_EQ(Gesprochen(), "Tag,");
+  BearbeiteMenuebefehl(302);
+  EXPECT_EQ(Gesprochen(), "Guten Tag, Welt.");
+}
+
+// What the editor's F2 and F3 did to the name is the shell's name
+// afterwards: 103 saves under it without asking.
+TEST_F(DateibefehleTest, NameSavedInTheEditorIsTheShellsName) {
+  kopflos::Kopflos kf;
+  kf.Taste('x');
+  ASSERT_EQ(Programmstart("", false), -1);
+  kf.Text("Hallo").Erweitert(scan::F2);
+  for (int i = 0; i < 10; ++i) kf.Erweitert(scan::Entf);
+  kf.Text("neu.txt").Taste(taste::Enter).Taste(taste::Esc);
+  BearbeiteMenuebefehl(101);
+  EXPECT_EQ(Shell().AktuelleDatei, "neu.txt");
+  EXPECT_EQ(Lies("neu.txt"), "Hallo");
+  EXPECT_EQ(kopflos::TextBei(66, 25, 14), "Datei: NEU.TXT");
+  EXPECT_EQ(kopflos::TextBei(2, 25, 25), "Alt oder F10 = Menü      ");
+  spur_.clear();
+  BearbeiteMenuebefehl(103);
+  EXPECT_EQ(Gesprochen(), "datei ist gespeichert");
+
+  // A load in the editor: the shell's name and display follow.
+  Datei("b.txt", "Bee\r\n");
+  kopflos::Kopflos kf2;
+  kf2.Erweitert(scan::F3).Taste(taste::Enter).Taste(taste::Esc);
+  BearbeiteMenuebefehl(201);
+  EXPECT_EQ(fs::path(Shell().AktuelleDatei).filename(), "b.txt");
+  EXPECT_EQ(editor::EdiZeilenText(Shell().text.erste), "Bee");
+  EXPECT_TRUE(kopflos::ZeileUtf8(25).ends_with("/B.TXT "));
+}
+
+// 103 and 104 on a text without a name: both ask, with their own words;
+// only 103 confirms.
+TEST_F(DateibefehleTest, SaveAndSaveUnderOnANamelessText) {
+  struct Fall {
+    int16_t code;
+    std::string gesprochen;
+  };
+  const Fall faelle[] = {
+      {103, "datei unter einem neuen namen speichern a.txt datei ist gespeichert"},
+      {104, "datei unter einem neuen namen speichern a.txt"},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.code);
+    fs::remove(ordner_ / "a.txt");
+    kopflos::Kopflos kf;
+    kf.Taste('x');
+    ASSERT_EQ(Programmstart("", false), -1);
+    kf.Text("Eins").Taste(taste::Esc);
+    BearbeiteMenuebefehl(101);
+    for (int i = 0; i < 10; ++i) kf.Erweitert(scan::Entf);
+    kf.Text("a.txt").Taste(taste::Enter);
+    spur_.clear();
+    BearbeiteMenuebefehl(f.code);
+    EXPECT_EQ(Gesprochen(), f.gesprochen);
+    EXPECT_EQ(Lies("a.txt"), "Eins");
+    EXPECT_EQ(Shell().AktuelleDatei, "a.txt");
+  }
+}
+
+// 303 leaves "temp" with the text, the typing of the last editor call
+// included.
+TEST_F(DateibefehleTest, ReadAllLeavesTemp) {
+  Datei("brief.txt", "Eins\r\nZwei\r\n");
+  kopflos::Kopflos kf;
+  Starte(kf, "brief.txt", "Neu ");
+  BearbeiteMenuebefehl(303);
+  EXPECT_EQ(Gesprochen(), "Neu Eins Zwei");
+  EXPECT_EQ(Lies("temp"), "Neu Eins\r\nZwei\r\n");
+}
+
+}  // namespace
+}  // namespace app
