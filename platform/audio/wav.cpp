@@ -1,6 +1,12 @@
 // The WAV sink: the timeline written to a file through libsndfile, in large
-// pieces (a spoken text is mostly short stretches and pauses).
+// pieces (a spoken text is mostly short stretches and pauses). A thread of
+// its own writes a full piece while the next one fills, so that rendering a
+// long text costs the time of making the sound or of writing it, whichever is
+// longer, rather than both.
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include <sndfile.h>
@@ -14,9 +20,19 @@ class WavSenke : public Klangsenke {
  public:
   static constexpr size_t kStueck = 1 << 17;
 
-  explicit WavSenke(SNDFILE* datei) : datei_(datei) { puffer_.reserve(kStueck); }
+  explicit WavSenke(SNDFILE* datei) : datei_(datei), schreiber_([this] { Schreiber(); }) {
+    puffer_.reserve(kStueck);
+    unterwegs_.reserve(kStueck);
+  }
   ~WavSenke() override {
     Leeren();
+    {
+      std::unique_lock sperre(mutex_);
+      frei_.wait(sperre, [this] { return !voll_; });
+      ende_ = true;
+    }
+    arbeit_.notify_one();
+    schreiber_.join();
     sf_close(datei_);
   }
   WavSenke(const WavSenke&) = delete;
@@ -26,6 +42,9 @@ class WavSenke : public Klangsenke {
     geschrieben_ += proben.size();
     if (puffer_.size() + proben.size() > kStueck) Leeren();
     if (proben.size() >= kStueck) {
+      // Too large for a piece: written here, after the pieces before it.
+      std::unique_lock sperre(mutex_);
+      frei_.wait(sperre, [this] { return !voll_; });
       sf_write_short(datei_, proben.data(), static_cast<sf_count_t>(proben.size()));
       return;
     }
@@ -43,14 +62,41 @@ class WavSenke : public Klangsenke {
   }
 
  private:
+  // Hands the filled piece to the writing thread once it has written the
+  // last one, and goes on with an empty one.
   void Leeren() {
     if (puffer_.empty()) return;
-    sf_write_short(datei_, puffer_.data(), static_cast<sf_count_t>(puffer_.size()));
+    {
+      std::unique_lock sperre(mutex_);
+      frei_.wait(sperre, [this] { return !voll_; });
+      puffer_.swap(unterwegs_);
+      voll_ = true;
+    }
+    arbeit_.notify_one();
     puffer_.clear();
   }
 
+  void Schreiber() {
+    std::unique_lock sperre(mutex_);
+    for (;;) {
+      arbeit_.wait(sperre, [this] { return voll_ || ende_; });
+      if (!voll_) return;
+      sperre.unlock();
+      sf_write_short(datei_, unterwegs_.data(), static_cast<sf_count_t>(unterwegs_.size()));
+      sperre.lock();
+      voll_ = false;
+      frei_.notify_one();
+    }
+  }
+
   SNDFILE* datei_;
-  std::vector<int16_t> puffer_;
+  std::vector<int16_t> puffer_;     // filling, on the caller's thread
+  std::vector<int16_t> unterwegs_;  // being written while voll_
+  std::mutex mutex_;
+  std::condition_variable arbeit_, frei_;
+  bool voll_ = false;
+  bool ende_ = false;
+  std::thread schreiber_;  // last: starts once everything above is there
 };
 
 }  // namespace
