@@ -44,6 +44,10 @@ std::unique_ptr<Klangsenke> StummeSenke();
 // reason in *meldung, when no device can be opened; the run's sink is then
 // left as it was.
 bool OeffneGeraet(std::string* meldung);
+// The output latency of the open sound device in seconds, as the sound
+// system reports it for the stream (time from a sample's write to its
+// sound); negative while no device is open.
+double GeraetLatenz();
 // Opens a WAV file (16-bit mono PCM at kRate) and makes it the sink of the
 // run; the file is complete once the sink is replaced. False, with the reason
 // in *fehler, when it cannot be created.
