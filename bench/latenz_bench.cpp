@@ -1,0 +1,164 @@
+// Key to sound: the time from a reading key's arrival in the editor (F4, the
+// word at the cursor; F5, the line) to the first samples handed to the sink,
+// on a line of 80 characters, with a full lexicon of 32767 records in the
+// current directory; and the output latency of the sound device, where this
+// machine has one. The line's words all start with S and none is in the
+// lexicon, so every lookup scans the largest letter group to its end.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include "editor/lesen.h"
+#include "editor/schleife.h"
+#include "editor/zustand.h"
+#include "lexicon/lexikon.h"
+#include "platform/audio/senke.h"
+#include "platform/dos/dos.h"
+#include "platform/pc/pc.h"
+#include "sound/ausgabe.h"
+#include "sound/wort.h"
+
+namespace {
+
+using Uhr = std::chrono::steady_clock;
+
+constexpr std::string_view kZeile =
+    "Sieben Schwestern sangen sonntags 16 schoene Lieder, sagte Susanne zu Sebastian.";
+static_assert(kZeile.size() == 80);
+
+// A sink that notes when it is first handed samples.
+class ErsterRahmen : public audio::Klangsenke {
+ public:
+  void Schreibe(std::span<const int16_t> proben) override {
+    if (!gesehen_) {
+      erster_ = Uhr::now();
+      gesehen_ = true;
+    }
+    geschrieben_ += proben.size();
+  }
+  void Neu() { gesehen_ = false; }
+  bool Gesehen() const { return gesehen_; }
+  Uhr::time_point Erster() const { return erster_; }
+
+ private:
+  bool gesehen_ = false;
+  Uhr::time_point erster_;
+};
+
+// A full lexicon in a directory of its own, made once for the run: the S group
+// holds 5000 records, the other 25 letters share the rest.
+void LexikonAnlegen() {
+  static bool fertig = false;
+  if (fertig) return;
+  fertig = true;
+  std::string muster = (std::filesystem::temp_directory_path() / "latenzbench.XXXXXX").string();
+  if (!mkdtemp(muster.data())) std::exit(1);
+  std::filesystem::current_path(muster);
+  constexpr int kGesamt = lexikon::kLexHoechstens, kGross = 5000;
+  std::string daten, index(104, '\0');
+  int32_t bis = 0;
+  int rest = kGesamt - kGross;
+  for (int l = 1; l <= 26; ++l) {
+    const char buchstabe = static_cast<char>('A' + l - 1);
+    const int teilen = 27 - l - (l < 19 ? 1 : 0);
+    const int n = buchstabe == 'S' ? kGross : rest / teilen;
+    if (buchstabe != 'S') rest -= n;
+    for (int r = 0; r < n; ++r) {
+      std::string satz(62, '\0');
+      const std::string text = std::string(1, buchstabe) + "ort" + std::to_string(r);
+      satz[0] = static_cast<char>(text.size());
+      satz.replace(1, text.size(), text);
+      satz[31] = 4;
+      satz.replace(32, 4, "vort");
+      daten += satz;
+    }
+    bis += n;
+    for (int k = 0; k < 4; ++k) index[(l - 1) * 4 + k] = static_cast<char>(bis >> (8 * k) & 0xFF);
+  }
+  if (bis != kGesamt || !dos::SchreibeDateiAtomar("LX.PDF", daten) ||
+      !dos::SchreibeDateiAtomar("LX.IDX", index)) {
+    std::exit(1);
+  }
+  // At rest, lookups may scan an in-memory copy of LX.PDF.
+  std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+}
+
+// The machine as the program's start-up leaves it, the editor on the line.
+void Einrichten() {
+  setenv("TALVOREX_DATA", TALVOREX_QUELLDATEN_BENCH, 1);
+  LexikonAnlegen();
+  pc::Einschalten();
+  sound::AusgabeEinrichten();
+  sound::SpracheEinrichten();
+  sound::WortEinrichten();
+  lexikon::LexEinrichten();
+  lexikon::LexIndexLaden();
+  editor::EdiEinrichten();
+}
+
+// range(0): the key (116 F4, 117 F5); range(1): 1 when the lexicon was
+// changed a moment ago, so that lookups read their group from the file.
+void TasteBisTon(benchmark::State& state) {
+  Einrichten();
+  const auto taste = static_cast<uint8_t>(state.range(0));
+  const bool geaendert = state.range(1) != 0;
+  if (geaendert) {
+    // A modification time ahead of the clock keeps the file "just changed".
+    struct timespec zeiten[2] = {{0, UTIME_OMIT}, {std::time(nullptr) + 3600, 0}};
+    if (utimensat(AT_FDCWD, "LX.PDF", zeiten, 0) != 0) state.SkipWithError("utimensat");
+  }
+  auto senke = std::make_unique<ErsterRahmen>();
+  ErsterRahmen* rahmen = senke.get();
+  audio::SetzeSenke(std::move(senke));
+  auto& z = editor::Edi();
+  for (auto _ : state) {
+    z.EdiZeilenpuffer = std::string(kZeile);
+    z.EdiLeseSpalte = 3;  // on "Sieben"
+    z.taste = taste;
+    z.EdiErweitert = true;
+    rahmen->Neu();
+    const auto start = Uhr::now();
+    editor::EdiTasteAusfuehren();
+    if (!rahmen->Gesehen()) {
+      state.SkipWithError("nothing was played");
+      break;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(rahmen->Erster() - start).count());
+  }
+  if (geaendert == lexikon::Lex().kopie.gueltig) {
+    state.SkipWithError(geaendert ? "a copy was used" : "no copy was used");
+  }
+  audio::SetzeSenke(nullptr);
+}
+BENCHMARK(TasteBisTon)
+    ->ArgNames({"taste", "geaendert"})
+    ->ArgsProduct({{116, 117}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// The sound device's output latency as the stream reports it once open.
+void GeraeteLatenz(benchmark::State& state) {
+  std::string meldung;
+  if (!audio::OeffneGeraet(&meldung)) {
+    state.SkipWithError(("no sound device here, not measured: " + meldung).c_str());
+    return;
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(audio::GeraetLatenz());
+  state.counters["latenz_ms"] = audio::GeraetLatenz() * 1000;
+  audio::SetzeSenke(nullptr);
+}
+BENCHMARK(GeraeteLatenz)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
