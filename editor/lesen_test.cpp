@@ -319,7 +319,7 @@ TEST_F(EdiLesenTest, HelpShowsTheMousePointerWhileItIsOpen) {
   Tipper tipper;
   tipper.Erw(scan::F1).Dann([&] {
     maus_waehrend = toolbox::Toolbox().maus_an;
-    hilfe_offen = bild::ZeilenText(5).substr(0, 4) != "Text";
+    hilfe_offen = ZeigtText("Der Editor");
   });
   tipper.Code(27);
   Bearbeite(t);
