@@ -2,7 +2,7 @@
 // first byte sets the free memory (so loading may stop at the reserve), the
 // rest is the file. The file reader and the reader on bytes must give the
 // same lines, and a text read completely must read back the same after it
-// is written.
+// is written. Reading aloud takes a file apart into the same lines.
 #include "editor/text.h"
 
 #include <string>
@@ -10,6 +10,7 @@
 
 #include "fuzz/gemeinsam.h"
 #include "platform/dos/dos.h"
+#include "speech/zeile.h"
 
 namespace {
 
@@ -63,6 +64,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
     fuzz::Pruefe(steuer_text <= steuer_datei, "a control character the file does not hold");
     fuzz::Pruefe(zeilen.size() <= cr + 1 + zeichen / editor::kMaxZeile,
                  "a line end the file does not hold");
+  }
+
+  if (vollstaendig) {
+    fuzz::Pruefe(speech::TextZeilen(roh) == zeilen,
+                 "reading aloud and the editor take the file apart differently");
   }
 
   const cp437::Kodierung kodierung = text.kodierung;
