@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -71,9 +72,28 @@ std::string IndexBytes(const std::array<int32_t, 27>& index) {
   return b;
 }
 
+}  // namespace
+
+void LexVollenden() {
+  std::string liste;
+  if (!dos::LiesDatei(kLexMarke, &liste)) return;
+  // Only the lexicon's own two files are ever renamed, whatever the marker says.
+  bool fertig = true;
+  for (const char* name : {kLexDaten, kLexIndexDatei}) {
+    if (liste.find(std::string(name) + "\n") == std::string::npos) continue;
+    if (::access(dos::NeueDatei(name).c_str(), F_OK) == 0 && !dos::ErsetzeDurchNeue(name)) {
+      fertig = false;
+    }
+  }
+  if (fertig) std::remove(kLexMarke);
+}
+
+namespace {
+
 // Reads LX.IDX into *index. False when it cannot be opened; a file that
 // opens but does not hold 26 entries is a read error (*fehler set).
 bool LiesIndex(std::array<int32_t, 27>* index, int* fehler) {
+  LexVollenden();
   *fehler = 0;
   const int fd = ::open(kLexIndexDatei, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -217,22 +237,31 @@ bool Laden(Speicher* s, std::string* grund) {
   return true;
 }
 
-// Writes what changed: the data file first, then the index. When the index
-// cannot be written, the old data file is put back, so the two stay in step.
+// Writes what changed. Both new files are first written complete beside the
+// old ones, then the marker that says so, then they are renamed over the old
+// ones (LexVollenden). A program stopped before the marker leaves the old
+// pair; one stopped after it leaves the renames to the next reader. Either
+// way the two files are never seen out of step.
 bool Schreiben(const Speicher& s, std::string* grund) {
   if (!s.daten_neu && !s.index_neu) return true;
-  const bool alt_da = dos::DateiLesbar(kLexDaten);
-  if (s.daten_neu && !dos::SchreibeDateiAtomar(kLexDaten, s.daten, grund)) return false;
-  if (s.index_neu && !dos::SchreibeDateiAtomar(kLexIndexDatei, IndexBytes(s.index), grund)) {
-    if (s.daten_neu) {
-      if (alt_da) {
-        dos::SchreibeDateiAtomar(kLexDaten, s.alt);
-      } else {
-        std::remove(kLexDaten);
-      }
-    }
+  std::vector<const char*> geschrieben;
+  const auto aufgeben = [&] {
+    for (const char* name : geschrieben) std::remove(dos::NeueDatei(name).c_str());
     return false;
+  };
+  std::string liste;
+  if (s.daten_neu) {
+    if (!dos::SchreibeDateiNeben(kLexDaten, s.daten, grund)) return aufgeben();
+    geschrieben.push_back(kLexDaten);
+    liste += std::string(kLexDaten) + "\n";
   }
+  if (s.index_neu) {
+    if (!dos::SchreibeDateiNeben(kLexIndexDatei, IndexBytes(s.index), grund)) return aufgeben();
+    geschrieben.push_back(kLexIndexDatei);
+    liste += std::string(kLexIndexDatei) + "\n";
+  }
+  if (!dos::SchreibeDateiAtomar(kLexMarke, liste, grund)) return aufgeben();
+  LexVollenden();
   zustand.index = s.index;
   zustand.anzahl = s.Anzahl();
   return true;

@@ -18,6 +18,8 @@ namespace lexikon {
 
 inline constexpr const char* kLexDaten = "LX.PDF";
 inline constexpr const char* kLexIndexDatei = "LX.IDX";
+// Written while an update renames its two new files over the old ones.
+inline constexpr const char* kLexMarke = "LX.NEU";
 inline constexpr int kLexSatz = 62;         // bytes per record
 inline constexpr int kLexFeld = 30;         // characters per text or phoneme string
 inline constexpr int kLexIndexBytes = 104;  // 26 signed 32-bit little-endian numbers
@@ -57,6 +59,9 @@ void LexEinrichten();
 // Reads the 26 index entries from LX.IDX (kept as they were when it cannot be
 // opened) and counts the records of LX.PDF.
 void LexIndexLaden();
+// Finishes an update that was stopped between renaming its two files; every
+// read of the lexicon does this first.
+void LexVollenden();
 // Writes the 26 index entries to LX.IDX, creating it when it is missing.
 void LexIndexSchreiben();
 // The phoneme string for the text, or "INDEX ERROR", "FILE ERROR", "NOT FOUND".

@@ -230,6 +230,47 @@ TEST_F(LexikonTest, IndexHinterDemDateiende) {
   EXPECT_EQ(Datei("LX.IDX"), Index({{1, 1}, {3, 2}}));
 }
 
+TEST_F(LexikonTest, UnterbrocheneAenderungWirdVomNaechstenLeserVollendet) {
+  Eintragen("Auto", "auto:");
+  Eintragen("Haus", "hauz");
+  const std::string alt_idx = Datei("LX.IDX");
+
+  // As a program leaves it that was stopped after the marker and the data
+  // file's rename, before the index's: new data beside the old index.
+  const std::string neue_daten = Satz("Auto", "auto:") + Satz("Bus", "bu!s") + Satz("Haus", "hauz");
+  const std::string neuer_index = Index({{1, 1}, {2, 2}, {8, 3}});
+  Schreibe("LX.PDF", neue_daten);
+  Schreibe("LX.IDX.neu~", neuer_index);
+  Schreibe("LX.NEU", "LX.PDF\nLX.IDX\n");
+  ASSERT_EQ(Datei("LX.IDX"), alt_idx);
+
+  EXPECT_EQ(LexSuchen("Haus"), "hauz");
+  EXPECT_EQ(LexSuchen("Bus"), "bu!s");
+  EXPECT_EQ(Datei("LX.PDF"), neue_daten);
+  EXPECT_EQ(Datei("LX.IDX"), neuer_index);
+  EXPECT_FALSE(fs::exists("LX.NEU"));
+  EXPECT_FALSE(fs::exists("LX.IDX.neu~"));
+
+  // Stopped before the marker: the half-written new files are ignored and
+  // replaced by the next update.
+  Schreibe("LX.PDF.neu~", "Unsinn");
+  EXPECT_EQ(LexSuchen("Bus"), "bu!s");
+  Eintragen("Dach", "dax");
+  EXPECT_EQ(LexSuchen("Dach"), "dax");
+  EXPECT_EQ(LexSuchen("Haus"), "hauz");
+  EXPECT_FALSE(fs::exists("LX.PDF.neu~"));
+}
+
+TEST_F(LexikonTest, MarkeBenenntNurDieBeidenLexikondateien) {
+  Eintragen("Haus", "hauz");
+  Schreibe("ANDERE.TXT", "alt");
+  Schreibe("ANDERE.TXT.neu~", "neu");
+  Schreibe("LX.NEU", "ANDERE.TXT\n../ANDERE.TXT\n");
+  EXPECT_EQ(LexSuchen("Haus"), "hauz");
+  EXPECT_EQ(Datei("ANDERE.TXT"), "alt");
+  EXPECT_FALSE(fs::exists("LX.NEU"));
+}
+
 TEST_F(LexikonTest, FehlgeschlagenesSchreibenLaesstDieAltenDateienGanz) {
   Eintragen("Auto", "auto:");
   Eintragen("Haus", "hauz");

@@ -89,20 +89,30 @@ bool LiesDatei(const std::string& pfad, std::string* inhalt, std::string* grund)
   return true;
 }
 
-bool SchreibeDateiAtomar(const std::string& pfad, std::string_view inhalt, std::string* grund) {
+namespace {
+
+// Through a symbolic link the file it names is replaced, not the link.
+std::string Ziel(const std::string& pfad) {
+  std::error_code fehler;
+  if (std::filesystem::is_symlink(pfad, fehler)) {
+    auto echt = std::filesystem::weakly_canonical(pfad, fehler);
+    if (!fehler) return echt.string();
+  }
+  return pfad;
+}
+
+}  // namespace
+
+std::string NeueDatei(const std::string& pfad) { return Ziel(pfad) + ".neu~"; }
+
+bool SchreibeDateiNeben(const std::string& pfad, std::string_view inhalt, std::string* grund) {
   if (z.schreibfehler > 0) {
     --z.schreibfehler;
     if (grund) *grund = std::strerror(ENOSPC);
     return false;
   }
-  // Through a symbolic link the file it names is replaced, not the link; and
-  // the new file keeps the old one's permissions.
-  std::error_code fehler;
-  std::string ziel = pfad;
-  if (std::filesystem::is_symlink(pfad, fehler)) {
-    auto echt = std::filesystem::weakly_canonical(pfad, fehler);
-    if (!fehler) ziel = echt.string();
-  }
+  const std::string ziel = Ziel(pfad);
+  // The new file keeps the old one's permissions.
   struct stat alt {};
   const bool gab_es = ::stat(ziel.c_str(), &alt) == 0;
   const std::string neu = ziel + ".neu~";
@@ -115,17 +125,32 @@ bool SchreibeDateiAtomar(const std::string& pfad, std::string_view inhalt, std::
   bool gut = std::fwrite(inhalt.data(), 1, inhalt.size(), f) == inhalt.size();
   gut = std::fflush(f) == 0 && gut;
   gut = fsync(fileno(f)) == 0 && gut;
-  int err = errno;
+  const int err = errno;
   gut = std::fclose(f) == 0 && gut;
-  if (gut && std::rename(neu.c_str(), ziel.c_str()) != 0) {
-    gut = false;
-    err = errno;
-  }
   if (!gut) {
     if (grund) *grund = std::strerror(err ? err : EIO);
     std::remove(neu.c_str());
   }
   return gut;
+}
+
+bool ErsetzeDurchNeue(const std::string& pfad, std::string* grund) {
+  const std::string ziel = Ziel(pfad);
+  const std::string neu = ziel + ".neu~";
+  if (std::rename(neu.c_str(), ziel.c_str()) != 0) {
+    if (grund) *grund = std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+bool SchreibeDateiAtomar(const std::string& pfad, std::string_view inhalt, std::string* grund) {
+  if (!SchreibeDateiNeben(pfad, inhalt, grund)) return false;
+  if (!ErsetzeDurchNeue(pfad, grund)) {
+    std::remove(NeueDatei(pfad).c_str());
+    return false;
+  }
+  return true;
 }
 
 void SchreibfehlerAb(int n) { z.schreibfehler = n; }

@@ -36,6 +36,13 @@ bool LiesDatei(const std::string& pfad, std::string* inhalt, std::string* grund 
 // the reason) on any failure; the old file is then untouched.
 bool SchreibeDateiAtomar(const std::string& pfad, std::string_view inhalt,
                          std::string* grund = nullptr);
+// The two halves of SchreibeDateiAtomar, for updates of several files that
+// must land together: the complete new file beside the old one (NeueDatei),
+// then the rename over the old one.
+bool SchreibeDateiNeben(const std::string& pfad, std::string_view inhalt,
+                        std::string* grund = nullptr);
+bool ErsetzeDurchNeue(const std::string& pfad, std::string* grund = nullptr);
+std::string NeueDatei(const std::string& pfad);
 // Fault injection for tests: the next n atomic writes fail as if the disk
 // were full (0 turns it off).
 void SchreibfehlerAb(int n);

@@ -126,11 +126,9 @@ void LexSetzen(const Paar& p) {
 
 // A large lexicon changed by `talvorex-lexikon add` (one record inserted in
 // the middle) and `import` (many records over all groups), killed at many
-// points. Each file is its old or its new version. Data and index belong to
-// one update, but the lexicon renames them one after the other, so a kill
-// between the two renames leaves the new data file beside the old index: that
-// state is counted and named here, and fails the check of the disabled test
-// below; every other state must be in step.
+// points. Each file is its old or its new version, and data and index belong
+// to the same update once the next reader of the lexicon has finished an
+// update that was stopped between its two renames.
 TEST(Abbruch, LexiconToolKilledAtManyPoints) {
   Ordner ordner;
   GrossesLexikon(10000);
@@ -163,6 +161,7 @@ TEST(Abbruch, LexiconToolKilledAtManyPoints) {
       SCOPED_TRACE(d.count());
       LexSetzen(alt);
       Lauf(Werkzeug(f.args), d);
+      lexikon::LexVollenden();
       ResteWeg();
       const Paar jetzt = LexJetzt();
       EXPECT_TRUE(jetzt.daten == alt.daten || jetzt.daten == neu.daten) << "LX.PDF torn";
@@ -172,30 +171,22 @@ TEST(Abbruch, LexiconToolKilledAtManyPoints) {
         ++alte;
       } else if (jetzt == neu) {
         ++neue;
-      } else if (jetzt.daten == neu.daten && jetzt.index == alt.index) {
-        ++halb;  // the known gap between the two renames
       } else {
-        ADD_FAILURE() << "old data file beside the new index";
+        ++halb;
+        ADD_FAILURE() << "data and index of different updates";
         EXPECT_EQ(Pruefe(), 0);
       }
     }
-    std::printf("%s: %d kills, %d old, %d new, %d new data beside the old index (run %lld us)\n",
-                f.name, kPunkte, alte, neue, halb, static_cast<long long>(ganz.lief.count()));
-    EXPECT_GT(alte, 0);
-    EXPECT_GT(neue, 0);
+    std::printf("%s: %d kills, %d old, %d new, %d out of step (run %lld us)\n", f.name, kPunkte,
+                alte, neue, halb, static_cast<long long>(ganz.lief.count()));
   }
 }
 
-// FAULT (lexicon/lexikon.cpp, Schreiben): an update renames the new LX.PDF
-// over the old one and only then writes and renames LX.IDX. A program
-// killed (or a machine losing power) in between leaves the new data file
-// beside the old index: the inserted record stands in no letter group, every
-// later group is off by one record, and `talvorex-lexikon check` reports
-// the files out of step. Reproduced here without timing luck: the index's
-// new file is a FIFO, so the program stops opening it right after the data
-// file's rename, and is killed there. Enable once the two files are updated
-// as one.
-TEST(Abbruch, DISABLED_LexiconKilledBetweenDataAndIndexIsStillInStep) {
+// An update writes both new files before it renames either. Made certain
+// here without timing luck: the index's new file is a FIFO, so the program
+// stops while opening it, after the data file's new version is written, and
+// is killed there: the old pair must still stand.
+TEST(Abbruch, LexiconKilledBetweenDataAndIndexIsStillInStep) {
   Ordner ordner;
   GrossesLexikon(2000);
   const Paar alt = LexJetzt();

@@ -54,6 +54,7 @@ struct Abbild {
 };
 
 Abbild Lesen() {
+  lexikon::LexVollenden();
   Abbild a;
   a.daten_da = dos::LiesDatei(lexikon::kLexDaten, &a.daten);
   a.index_da = dos::LiesDatei(lexikon::kLexIndexDatei, &a.index_roh);
