@@ -264,7 +264,8 @@ TEST_F(EdiLesenTest, FailedSaveIsNotConfirmed) {
 }
 
 TEST_F(EdiLesenTest, LoadGoesToLineOneColumnOne) {
-  Datei("b.txt", "eins\r\nzwei\r\n");
+  // The name on disk is UTF-8; the editor holds it in code page 437.
+  Datei("b\xC3\xA4.txt", "eins\r\nzwei\r\n");
   Datei("c.dat", "");
   name_ = "alt.txt";
   EdiText& t = Text(Nummeriert(30));
@@ -282,7 +283,7 @@ TEST_F(EdiLesenTest, LoadGoesToLineOneColumnOne) {
   EXPECT_EQ(spalte_, 1);
   EXPECT_EQ(fensterzeile_, 1);
   EXPECT_EQ(zeile_, 1);
-  EXPECT_EQ(name_, (ordner_ / "b.txt").string());
+  EXPECT_EQ(name_, (ordner_ / "b").string() + "\x84.txt");
   EXPECT_TRUE(bild::ZeilenText(25).ends_with(" Datei: " + toolbox::GrossSchrift(name_) + " "))
       << bild::ZeilenText(25);
   EXPECT_EQ(Edi().EdiDateimaske, "*.TXT");
