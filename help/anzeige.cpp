@@ -10,14 +10,29 @@
 
 namespace hilfe {
 
-Bildsicherung::Bildsicherung() : alt_(bild::Bild()) {}
+// The pointer is hidden before the cells are copied (the initialisers run
+// in the order of the members).
+Bildsicherung::Bildsicherung() : zeiger_(ZeigerVerbergen()), alt_(bild::Bild()) {}
 
 Bildsicherung::~Bildsicherung() {
+  // Whatever the windows on top left drawn of the pointer goes with them.
+  ZeigerVerbergen();
   auto& b = bild::Bild();
   b.zellen = alt_.zellen;
   b.cursor_spalte = alt_.cursor_spalte;
   b.cursor_zeile = alt_.cursor_zeile;
   b.form = alt_.form;
+  if (zeiger_) ZeigerNachfuehren();
+}
+
+bool ZeigerVerbergen() {
+  const auto& z = Hlp().zeiger;
+  return z.verbergen && z.verbergen();
+}
+
+void ZeigerNachfuehren() {
+  const auto& z = Hlp().zeiger;
+  if (z.nachfuehren) z.nachfuehren();
 }
 
 void Flaeche(int spalte, int zeile, int breite, int hoehe, uint8_t attribut) {
@@ -59,11 +74,13 @@ bool Pumpen(int ms) {
 
 Ereignis NaechstesEreignis() {
   Ereignis e;
+  ZeigerNachfuehren();
   for (;;) {
     if (tasten::TasteWartet()) break;
     if (tasten::MausWartet()) {
       e.ist_maus = true;
       e.maus = tasten::LiesMaus();
+      ZeigerNachfuehren();
       return e;
     }
     if (!Pumpen(50)) break;  // nothing will come: LiesTaste gives Esc
@@ -78,6 +95,7 @@ void WarteAufLoslassen() {
   while (tasten::Maus().links) {
     if (tasten::MausWartet()) {
       tasten::LiesMaus();
+      ZeigerNachfuehren();
     } else if (!Pumpen(10)) {
       return;
     }

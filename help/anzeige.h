@@ -14,7 +14,9 @@
 namespace hilfe {
 
 // The screen's cells, cursor position and shape at construction; put back
-// when it goes out of scope.
+// when it goes out of scope. The mouse pointer is kept out of both: it is
+// hidden before the save and before the restore, and drawn again after the
+// restore when it was drawn before the save.
 class Bildsicherung {
  public:
   Bildsicherung();
@@ -23,8 +25,16 @@ class Bildsicherung {
   Bildsicherung& operator=(const Bildsicherung&) = delete;
 
  private:
+  bool zeiger_;
   bild::Bildschirm alt_;
 };
+
+// The toolkit's mouse pointer (nothing when it set none): hide it (true
+// when it was drawn), or draw it where the mouse is now. Drawing code that
+// may write over the pointer's cell hides it first; the next wait for input
+// draws it again.
+bool ZeigerVerbergen();
+void ZeigerNachfuehren();
 
 // Blanks a rectangle in an attribute.
 void Flaeche(int spalte, int zeile, int breite, int hoehe, uint8_t attribut);

@@ -16,6 +16,7 @@ constexpr int kLinks = 8, kRechts = 73, kTitelZeile = 4, kErsteZeile = 5, kLetzt
 constexpr int kKnopfZeile = 22;
 
 void ZeigeSeite(const HlpSeite& seite) {
+  ZeigerVerbergen();
   for (int s = kLinks; s <= kRechts; ++s) bild::SetzeZelle(s, kTitelZeile, 0xC4, kFensterFarbe);
   if (!seite.titel.empty()) {
     int spalte = (78 - static_cast<int>(seite.titel.size())) / 2;

@@ -59,13 +59,16 @@ void HlpEinrichten() {
   Schliessen();
   Meldungsfunktion meldung = std::move(zustand.meldung);
   Warntonfunktion warnton = std::move(zustand.warnton);
+  Zeigerfunktionen zeiger = std::move(zustand.zeiger);
   zustand = HlpZustand{};
   zustand.meldung = std::move(meldung);
   zustand.warnton = std::move(warnton);
+  zustand.zeiger = std::move(zeiger);
 }
 
 void SetzeMeldung(Meldungsfunktion meldung) { zustand.meldung = std::move(meldung); }
 void SetzeWarnton(Warntonfunktion warnton) { zustand.warnton = std::move(warnton); }
+void SetzeZeiger(Zeigerfunktionen zeiger) { zustand.zeiger = std::move(zeiger); }
 
 void HlpDateiname(std::string_view name) {
   Schliessen();

@@ -27,6 +27,19 @@ using Warntonfunktion = std::function<void()>;
 void SetzeMeldung(Meldungsfunktion meldung);
 void SetzeWarnton(Warntonfunktion warnton);
 
+// The toolkit's mouse pointer is drawn into the cells, so the help must not
+// save it with the screen beneath its windows nor bring back an old picture
+// of it. verbergen takes the pointer away (true when it was drawn);
+// nachfuehren draws it where the mouse is now, if the toolkit shows it. The
+// help hides it around every save and restore, draws it while its windows
+// wait for input, and leaves it drawn or hidden as it found it. Unset, the
+// help draws no pointer.
+struct Zeigerfunktionen {
+  std::function<bool()> verbergen;
+  std::function<void()> nachfuehren;
+};
+void SetzeZeiger(Zeigerfunktionen zeiger);
+
 // Module state.
 struct HlpZustand {
   std::string hlp_name;  // "TALVOREX.HLP"
@@ -38,10 +51,11 @@ struct HlpZustand {
   HlpDatenbank db;
   Meldungsfunktion meldung;
   Warntonfunktion warnton;
+  Zeigerfunktionen zeiger;
 };
 HlpZustand& Hlp();
-// Start-up: forgets the file names and closes the database; the message and
-// tone routines set by the toolkit stay.
+// Start-up: forgets the file names and closes the database; the message,
+// tone and pointer routines set by the toolkit stay.
 void HlpEinrichten();
 
 }  // namespace hilfe

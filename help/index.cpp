@@ -90,6 +90,7 @@ class Index {
   int Anzahl() const { return static_cast<int>(e_.size()); }
 
   void Liste() {
+    ZeigerVerbergen();
     for (int r = 0; r < kListeZeilen; ++r) {
       const int i = oben_ + r;
       const uint8_t farbe = i == wahl_ && i < Anzahl() ? kBalkenFarbe : kFensterFarbe;
@@ -135,6 +136,7 @@ class Index {
     if (!schritt()) return;
     uint32_t naechster = dos::Ticks() + kDoppelklick;
     while (tasten::Maus().links) {
+      ZeigerNachfuehren();
       if (tasten::MausWartet()) {
         tasten::LiesMaus();
       } else if (dos::Ticks() >= naechster) {

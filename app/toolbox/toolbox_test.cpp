@@ -22,6 +22,7 @@
 #include "app/toolbox/konfiguration.h"
 #include "app/toolbox/laufzeitfehler.h"
 #include "app/toolbox/menue.h"
+#include "help/hilfe.h"
 #include "platform/cp437/cp437.h"
 #include "platform/dos/dos.h"
 #include "platform/keyboard/tastatur.h"
@@ -1265,6 +1266,96 @@ TEST_F(ToolboxTest, CursorUndMauszeigerMeldenIhrenVorigenStand) {
   EXPECT_TRUE(MausAus());
   EXPECT_EQ(bild::LiesZelle(11, 5), (bild::Zelle{0xB2, 0x71}));
   EXPECT_FALSE(MausAus());
+}
+
+// The help saves the screen beneath its windows and puts it back. The pointer
+// drawn into the cells must not be saved with it, nor come back at an old
+// place when a toolbox box inside the help (F1 there) has moved it; while the
+// help waits it follows the mouse.
+TEST_F(ToolboxTest, MauszeigerImHilfefensterFolgtDerMausUndBleibtNichtZurueck) {
+  hilfe::HlpEinrichten();
+  hilfe::HlpDateiname("TALVOREX");
+  const bild::Zelle zeiger{0xB2, 0x04};
+  auto Zeiger = [&] {
+    std::vector<std::pair<int, int>> wo;
+    for (int z = 1; z <= bild::kZeilen; ++z) {
+      for (int s = 1; s <= bild::kSpalten; ++s) {
+        if (bild::LiesZelle(s, z) == zeiger) wo.emplace_back(s, z);
+      }
+    }
+    return wo;
+  };
+  using Wo = std::vector<std::pair<int, int>>;
+  auto Bewege = [](kopflos::Kopflos& k, int s, int z) {
+    k.Maus(MausArt::Bewegt, MausTaste::Keine, s, z);
+  };
+  const struct {
+    const char* name;
+    bool maus_an;
+    std::function<void(kopflos::Kopflos&)> skript;
+    std::function<void()> hilfe;
+    Wo danach;
+  } faelle[] = {
+      {"topic: moved, the F1 box, moved again, closed", true,
+       [&](kopflos::Kopflos& k) {
+         Bewege(k, 30, 10);
+         k.Dann([&] {
+           EXPECT_NE(FindeZeile("Kurztasten im Menübildschirm"), 0);
+           EXPECT_EQ(Zeiger(), (Wo{{30, 10}}));
+         });
+         K(k, taste::F1);
+         Bewege(k, 31, 11);
+         K(k, taste::Enter);
+         k.Dann([&] { EXPECT_EQ(Zeiger(), (Wo{{31, 11}})); });
+         K(k, taste::Esc);
+       },
+       [] { hilfe::HlpThema("KURZTASTEN"); }, Wo{{31, 11}}},
+      {"index: a topic opened from it with its F1 box, then both closed", true,
+       [&](kopflos::Kopflos& k) {
+         Bewege(k, 30, 12);
+         K(k, taste::Enter);
+         Bewege(k, 50, 6);
+         K(k, taste::F1);
+         Bewege(k, 51, 7);
+         K(k, taste::Enter);
+         K(k, taste::Esc);
+         k.Dann([&] { EXPECT_EQ(Zeiger(), (Wo{{51, 7}})); });
+         Bewege(k, 20, 15);
+         K(k, taste::Esc);
+       },
+       [] { hilfe::HlpIndex(); }, Wo{{20, 15}}},
+      {"pointer switched off: none drawn", false,
+       [&](kopflos::Kopflos& k) {
+         Bewege(k, 30, 10);
+         K(k, taste::F1);
+         Bewege(k, 31, 11);
+         K(k, taste::Enter);
+         k.Dann([&] { EXPECT_EQ(Zeiger(), Wo{}); });
+         K(k, taste::Esc);
+       },
+       [] { hilfe::HlpThema("KURZTASTEN"); }, Wo{}},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    MausAus();
+    tasten::MausEinspeisen({MausArt::Bewegt, MausTaste::Keine, 3, 2});
+    Ereignis e;
+    EvtLesen(e);
+    const auto ohne_zeiger = Zellen();
+    if (f.maus_an) {
+      MausEin();
+      ASSERT_EQ(Zeiger(), (Wo{{3, 2}}));
+    }
+    {
+      kopflos::Kopflos kf;
+      f.skript(kf);
+      f.hilfe();
+      EXPECT_TRUE(kf.Fertig());
+    }
+    EXPECT_EQ(Zeiger(), f.danach);
+    MausAus();
+    EXPECT_TRUE(Zellen() == ohne_zeiger) << Alles();
+  }
 }
 
 }  // namespace
