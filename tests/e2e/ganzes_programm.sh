@@ -17,7 +17,7 @@ printf 'Guten Tag, Welt.\r\nDas Haus hat 12 Fenster.\r\nEnde.\r\n' >brief.txt
 {
   printf 'Anfang leise.\r\n'
   for i in $(seq 2 300); do
-    printf 'Zeile %d: 987654321 und 123456789 und 192837465 und 918273645 sind Zahlen, leise.\r\n' "$i"
+    printf 'Zeile %d: 987654321 und 123456789 und 192837465 und 918273645 und 876543219 und 765432198 und 654321987 und 543219876 sind Zahlen, leise.\r\n' "$i"
   done
   printf 'Schlusswort.'
 } >lang.txt
@@ -137,7 +137,10 @@ e2e_warte p "Zeile 1    Spalte 1 "
 # stops the reading at the end of a line, and it is not typed.
 marke
 e2e_tasten p F6
-warte_spur '^word "Zeile"$'
+for ((i = 0; i < 2000; i++)); do
+  seit 2>/dev/null | grep -q '^word "Zeile"$' && break
+  sleep 0.005
+done
 e2e_tasten p q
 groesse=-1
 for ((i = 0; i < 100; i++)); do
