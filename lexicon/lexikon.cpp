@@ -352,6 +352,22 @@ std::string SucheInDatei(int fd, const struct stat& st, std::string_view text) {
   return "NOT FOUND";
 }
 
+bool FehlenPasst(const LexZustand::Fehlen& f, const struct stat& ordner) {
+  return f.gueltig && f.geraet == ordner.st_dev && f.knoten == ordner.st_ino &&
+         f.geaendert_ns == Ns(ordner.st_mtim) && f.status_ns == Ns(ordner.st_ctim);
+}
+
+// After the data file was found missing: notes the directory when the other
+// two files are missing too and its last change is old enough that a name
+// added now would change its modification time.
+void FehlenMerken(const struct stat& ordner) {
+  if (JetztNs() - Ns(ordner.st_mtim) < kRuheNs) return;
+  for (const char* name : {kLexIndexDatei, kLexMarke}) {
+    if (::access(name, F_OK) == 0 || errno != ENOENT) return;
+  }
+  zustand.fehlen = {true, ordner.st_dev, ordner.st_ino, Ns(ordner.st_mtim), Ns(ordner.st_ctim)};
+}
+
 }  // namespace
 
 LexZustand& Lex() { return zustand; }
@@ -382,6 +398,16 @@ void LexIndexSchreiben() {
 }
 
 std::string LexSuchen(std::string_view text) {
+  // The directory is looked at before the files, so that a file added after
+  // it changes what the next lookup sees there.
+  struct stat ordner {};
+  const bool ordner_da = ::stat(".", &ordner) == 0;
+  if (ordner_da && FehlenPasst(zustand.fehlen, ordner)) {
+    zustand.index[0] = 0;
+    zustand.anzahl = 0;
+    return "FILE ERROR";
+  }
+  zustand.fehlen.gueltig = false;
   int fehler = 0;
   if (LiesIndex(&zustand.index, &fehler) && fehler != 0) {
     dos::Laufzeitfehler(kLesefehler, std::string(kLexIndexDatei) + ": " + Grund(fehler));
@@ -392,6 +418,7 @@ std::string LexSuchen(std::string_view text) {
   const int fd = ::open(kLexDaten, O_RDONLY | O_CLOEXEC);
   struct stat st {};
   if (fd < 0 || ::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (fd < 0 && errno == ENOENT && ordner_da) FehlenMerken(ordner);
     if (fd >= 0) ::close(fd);
     zustand.anzahl = 0;
     return "FILE ERROR";

@@ -51,6 +51,18 @@ struct LexZustand {
     int64_t groesse = 0, geaendert_ns = 0, status_ns = 0;
     std::string daten;
   } kopie;
+
+  // The current directory as it was when none of the lexicon's files (data,
+  // index, marker) was in it. While it is the same directory with the same
+  // modification and change time, and that modification lies well in the
+  // past, no file can have been added since, and a lookup answers
+  // "FILE ERROR" without trying to open them: any new name in a directory
+  // sets its modification time to the present.
+  struct Fehlen {
+    bool gueltig = false;
+    uint64_t geraet = 0, knoten = 0;
+    int64_t geaendert_ns = 0, status_ns = 0;
+  } fehlen;
 };
 LexZustand& Lex();
 // Start-up: an all-zero index, no records.

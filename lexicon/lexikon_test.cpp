@@ -3,13 +3,17 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <thread>
 #include <utility>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/dos/dos.h"
@@ -167,6 +171,64 @@ TEST_F(LexikonTest, OhneDatendateiUndOhneBuchstabe) {
   EXPECT_EQ(Gesprochen([&] { LexEintragen({ueber, "y:bä:r"}); }), "\"Index\" \"Fehler\" ");
   EXPECT_EQ(Datei("LX.PDF"), "");
   EXPECT_FALSE(fs::exists("LX.IDX"));
+}
+
+// Without any lexicon file a lookup spares itself the openings while the
+// directory stays as it was; a lexicon that appears afterwards, in any way,
+// is seen by the next lookup.
+TEST_F(LexikonTest, EinSpaeterAngelegtesLexikonWirdGesehen) {
+  struct Fall {
+    const char* wie;
+    std::function<void()> anlegen;
+    const char* wort;
+    const char* ergebnis;
+  };
+  const Fall faelle[] = {
+      {"eingetragen",
+       [] {
+         LexEintragen({"Haus", "hau:s"});
+       },
+       "Haus", "hau:s"},
+      {"leere Datendatei", [] { Schreibe("LX.PDF", ""); }, "Haus", "NOT FOUND"},
+      {"hereingeschoben",
+       [] {
+         ASSERT_EQ(std::rename("neben/LX.PDF", "LX.PDF"), 0);
+         ASSERT_EQ(std::rename("neben/LX.IDX", "LX.IDX"), 0);
+       },
+       "Hase", "ha:s"},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.wie);
+    fs::remove_all(ordner_);
+    fs::create_directories(ordner_ / "neben");
+    fs::current_path(ordner_ / "neben");
+    LexEintragen({"Hase", "ha:s"});
+    fs::current_path(ordner_);
+    LexEinrichten();
+    // A directory last changed an hour ago.
+    struct timespec zeiten[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, ".", zeiten, 0), 0);
+
+    EXPECT_EQ(LexSuchen("Haus"), "FILE ERROR");
+    EXPECT_TRUE(Lex().fehlen.gueltig);
+    EXPECT_EQ(LexSuchen("Hase"), "FILE ERROR");
+    f.anlegen();
+    EXPECT_EQ(LexSuchen(f.wort), f.ergebnis);
+    EXPECT_FALSE(Lex().fehlen.gueltig);
+  }
+}
+
+// A directory changed a moment ago may change again within the same
+// timestamp: nothing is remembered about it.
+TEST_F(LexikonTest, FrischGeaendertesVerzeichnisWirdNichtGemerkt) {
+  EXPECT_EQ(LexSuchen("Haus"), "FILE ERROR");
+  EXPECT_FALSE(Lex().fehlen.gueltig);
+  // Nor is a directory holding the index without the data file.
+  Schreibe("LX.IDX", Index({}));
+  struct timespec zeiten[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 3600, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, ".", zeiten, 0), 0);
+  EXPECT_EQ(LexSuchen("Haus"), "FILE ERROR");
+  EXPECT_FALSE(Lex().fehlen.gueltig);
 }
 
 TEST_F(LexikonTest, ErsterEintragOhneIndexUeberstehtEinenNeustart) {
