@@ -190,14 +190,25 @@ TEST(Abbruch, LexiconKilledBetweenDataAndIndexIsStillInStep) {
   Ordner ordner;
   GrossesLexikon(2000);
   const Paar alt = LexJetzt();
-  ASSERT_EQ(::mkfifo((std::string(lexikon::kLexIndexDatei) + ".neu~").c_str(), 0644), 0);
+  ASSERT_EQ(::mkfifo(dos::NeueDatei(lexikon::kLexIndexDatei).c_str(), 0644), 0);
   std::fflush(nullptr);
   const pid_t kind = ::fork();
   if (kind == 0) Werkzeug({"add", "Mango", "mango"})();
+  // The data file's new version is complete (beside the old one, or already
+  // renamed over it) when the program reaches the index.
+  const std::string daten_neben = dos::NeueDatei(lexikon::kLexDaten);
+  const uintmax_t neue_groesse = alt.daten.size() + lexikon::kLexSatz;
+  auto daten_fertig = [&] {
+    std::error_code f;
+    return fs::file_size(daten_neben, f) == neue_groesse ||
+           fs::file_size(lexikon::kLexDaten, f) == neue_groesse;
+  };
   const auto ende = Uhr::now() + std::chrono::seconds(5);
-  while (Lies(lexikon::kLexDaten) == alt.daten && Uhr::now() < ende) {
+  while (!daten_fertig() && Uhr::now() < ende) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+  EXPECT_TRUE(daten_fertig());
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
   ::kill(kind, SIGKILL);
   ::waitpid(kind, nullptr, 0);
   ResteWeg();

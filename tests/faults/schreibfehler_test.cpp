@@ -71,7 +71,7 @@ class SchreibfehlerTest : public ::testing::TestWithParam<Fehlerart> {
   }
 
   // The fault on. For WegVersperrt the names whose new file cannot be
-  // made (platform/dos writes "NAME.neu~" beside the file, then renames).
+  // made (platform/dos writes it beside the file, then renames it over).
   void Stoeren(std::vector<std::string> versperrt) {
     switch (GetParam()) {
       case Fehlerart::Eingespeist:
@@ -84,7 +84,7 @@ class SchreibfehlerTest : public ::testing::TestWithParam<Fehlerart> {
         ASSERT_TRUE(ordner_.NurLesen());
         break;
       case Fehlerart::WegVersperrt:
-        for (const auto& n : versperrt) fs::create_directory(n + ".neu~");
+        for (const auto& n : versperrt) fs::create_directory(dos::NeueDatei(n));
         versperrt_ = std::move(versperrt);
         break;
     }
@@ -93,7 +93,7 @@ class SchreibfehlerTest : public ::testing::TestWithParam<Fehlerart> {
     dos::SchreibfehlerAb(0);
     ordner_.Leeren();
     ordner_.Beschreibbar();
-    for (const auto& n : versperrt_) fs::remove(n + ".neu~");
+    for (const auto& n : versperrt_) fs::remove(dos::NeueDatei(n));
     versperrt_.clear();
   }
   // Whether a save that writes several files fails for all of them.
@@ -106,7 +106,7 @@ class SchreibfehlerTest : public ::testing::TestWithParam<Fehlerart> {
       if (n == "FUELLUNG" || n == "talvorex") continue;  // the settings record's folder
       bool ok = false;
       for (const auto& a : erlaubt) ok = ok || n == a;
-      for (const auto& v : versperrt_) ok = ok || n == v + ".neu~";
+      for (const auto& v : versperrt_) ok = ok || n == fs::path(dos::NeueDatei(v)).filename();
       EXPECT_TRUE(ok) << "left behind: " << n;
     }
   }
@@ -205,40 +205,47 @@ int Werkzeug(const std::vector<std::string>& args, std::string* aus = nullptr,
 
 // Every way into the lexicon fails as a whole: the still insertion, an
 // import, the companion program, and the spoken insertion (which ends the
-// program through the run-time error report). With the index's new file
-// blocked the data file has been renamed already and must be put back.
+// program through the run-time error report). With one file of the update
+// blocked, the other's new version is already written and must not land.
 TEST_P(SchreibfehlerTest, LexiconInsertionsLeaveTheOldFiles) {
   GrossesLexikon(600);
   Schreibe("import.txt", "Pflaume\tpflaume\nQuitte\tquitte\n");
   const LexDateien alt = LexJetzt();
   ASSERT_EQ(Werkzeug({"check"}), 0);
-  Stoeren({lexikon::kLexIndexDatei});
+  // Blocked: the index's new file (the data file's is written by then), or
+  // the marker that lets the renames begin.
+  for (const char* gesperrt : {lexikon::kLexIndexDatei, lexikon::kLexMarke}) {
+    SCOPED_TRACE(gesperrt);
+    // The other faults stop every write alike: once is enough.
+    if (AlleVersperrt() && gesperrt == lexikon::kLexMarke) continue;
+    Stoeren({gesperrt});
 
-  std::string grund;
-  EXPECT_EQ(lexikon::LexEintragenStill({"Banane", "banane"}, &grund),
-            lexikon::LexAusgang::Schreibfehler);
-  EXPECT_FALSE(grund.empty());
-  EXPECT_EQ(lexikon::LexEintragenAlle({{"Kiwi", "kiwi"}, {"Z00599", "neu"}}),
-            (std::vector<lexikon::LexAusgang>(2, lexikon::LexAusgang::Schreibfehler)));
-  EXPECT_EQ(LexJetzt(), alt);
+    std::string grund;
+    EXPECT_EQ(lexikon::LexEintragenStill({"Banane", "banane"}, &grund),
+              lexikon::LexAusgang::Schreibfehler);
+    EXPECT_FALSE(grund.empty());
+    EXPECT_EQ(lexikon::LexEintragenAlle({{"Kiwi", "kiwi"}, {"Z00599", "neu"}}),
+              (std::vector<lexikon::LexAusgang>(2, lexikon::LexAusgang::Schreibfehler)));
+    EXPECT_EQ(LexJetzt(), alt);
 
-  std::string fehler;
-  EXPECT_EQ(Werkzeug({"add", "Melone", "melone"}, nullptr, &fehler), 1);
-  EXPECT_NE(fehler.find("cannot write the lexicon (the old files are unchanged)"),
-            std::string::npos)
-      << fehler;
-  fehler.clear();
-  EXPECT_EQ(Werkzeug({"import", "import.txt"}, nullptr, &fehler), 1);
-  EXPECT_NE(fehler.find("nothing imported"), std::string::npos) << fehler;
-  EXPECT_EQ(LexJetzt(), alt);
+    std::string fehler;
+    EXPECT_EQ(Werkzeug({"add", "Melone", "melone"}, nullptr, &fehler), 1);
+    EXPECT_NE(fehler.find("cannot write the lexicon (the old files are unchanged)"),
+              std::string::npos)
+        << fehler;
+    fehler.clear();
+    EXPECT_EQ(Werkzeug({"import", "import.txt"}, nullptr, &fehler), 1);
+    EXPECT_NE(fehler.find("nothing imported"), std::string::npos) << fehler;
+    EXPECT_EQ(LexJetzt(), alt);
 
-  EXPECT_EXIT(lexikon::LexEintragen({"Traube", "traube"}), ::testing::ExitedWithCode(101),
-              "Laufzeitfehler 101");
-  EXPECT_EQ(LexJetzt(), alt);
-  EXPECT_EQ(lexikon::LexSuchen("Banane"), "NOT FOUND");
-  EXPECT_EQ(lexikon::LexSuchen("Z00599"), "p00599");
-  KeineResteAusser({lexikon::kLexDaten, lexikon::kLexIndexDatei, "import.txt"});
-  Aufheben();
+    EXPECT_EXIT(lexikon::LexEintragen({"Traube", "traube"}), ::testing::ExitedWithCode(101),
+                "Laufzeitfehler 101");
+    EXPECT_EQ(LexJetzt(), alt);
+    EXPECT_EQ(lexikon::LexSuchen("Banane"), "NOT FOUND");
+    EXPECT_EQ(lexikon::LexSuchen("Z00599"), "p00599");
+    KeineResteAusser({lexikon::kLexDaten, lexikon::kLexIndexDatei, "import.txt"});
+    Aufheben();
+  }
 
   // A new phoneme string for a word it has rewrites the data file alone.
   Stoeren({lexikon::kLexDaten});
