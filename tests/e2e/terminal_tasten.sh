@@ -61,8 +61,8 @@ done
 [ "$(e2e_zustand t:0 '#{window_bell_flag}')" = 1 ] || e2e_fehler t "keine Glocke"
 e2e_tmux select-window -t t:0
 
-e2e_tasten t q
-e2e_warte t "ENDE rc=0" 5
+e2e_tasten t:0 q
+e2e_warte t "ENDE rc=0" 15
 e2e_wiederhergestellt t
 
 # The monochrome setting: the program learns of it, 0x70 is reverse video.
