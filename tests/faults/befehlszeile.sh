@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The command-line programs in a broken environment: no sound device, a short
-# or empty sample bank, a current directory that cannot be written, an
+# The command-line programs in a broken environment: no sound device, a short,
+# empty or unreadable sample bank, a current directory that cannot be written, an
 # unreadable SETUP.DAT, and odd inputs (a line of 100 000 characters, a
 # binary file, a word of 100 000 characters). Each goes on, or refuses with
 # one clear line, and never crashes. Cases the machine cannot stage (a mount,
@@ -131,8 +131,21 @@ if [ -n "$als_anderer" ]; then
   [ "$(stat -c %a "$d/SETUP.DAT")" = 0 ] && [ "$(cat "$d/SETUP.DAT")" = "$setup_9000" ] ||
     fehler "unlesbare SETUP.DAT wurde geschrieben"
   echo "unlesbare SETUP.DAT: wie keine, unverändert"
+
+  # An unreadable TALVOREX.DAT stands for a missing one (a program run from
+  # its build folder always finds the source tree's): said once, speech goes on.
+  d=$(ordner bank_gesperrt)
+  echo x >"$d/TALVOREX.DAT"
+  chmod 000 "$d/TALVOREX.DAT"
+  (cd "$d" && $als_anderer "$programm" --say "hallo welt" --wav "$d/ton.wav" --trace "$d/spur.txt" 2>"$d/meldung.txt")
+  rc=$?
+  [ $rc = 0 ] || fehler "unlesbare Lautbank: rc=$rc"
+  [ "$(grep -c 'TALVOREX.DAT cannot be read' "$d/meldung.txt")" = 1 ] ||
+    fehler "unlesbare Lautbank nicht genau einmal gemeldet: $(cat "$d/meldung.txt")"
+  grep -q '^word "welt"$' "$d/spur.txt" || fehler "unlesbare Lautbank: nicht zu Ende gesprochen"
+  echo "unlesbare Lautbank: einmal gemeldet, weiter"
 else
-  echo "SKIP: running as root without setpriv; the unreadable SETUP.DAT is not staged"
+  echo "SKIP: running as root without setpriv; the unreadable SETUP.DAT and TALVOREX.DAT are not staged"
 fi
 
 # --- Odd inputs ---------------------------------------------------------------------
