@@ -10,13 +10,17 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "app/programm.h"
 #include "editor/schleife.h"
 #include "editor/test_hilfe.h"
 #include "editor/text.h"
 #include "editor/zustand.h"
 #include "lexicon/lexikon.h"
 #include "platform/dos/dos.h"
+#include "platform/pc/pc.h"
 #include "platform/spur/spur.h"
+#include "platform/testing/aufnahme.h"
+#include "platform/testing/kopflos.h"
 #include "tests/faults/ordner.h"
 #include "tools/lexikon/werkzeug.h"
 
@@ -151,6 +155,39 @@ TEST_F(GrosseEingabe, BinaryFileIsTakenByteForByte) {
     ASSERT_TRUE(editor::EdiDateiLesen("BINAER.NEU", &wieder));
     EXPECT_TRUE(Zeilen(wieder) == Zeilen(t));
   }
+}
+
+// The same file named on the command line of the full-screen program: the
+// editor opens on what fits, warns, and F2 asks before it would cut the
+// file down; "no" keeps it whole and the program goes on to a regular end.
+TEST(GrosseDatei, FullScreenProgramOpensWhatFitsAndAsksBeforeSavingOver) {
+  Ordner ordner;
+  setenv("XDG_CONFIG_HOME", ordner.Pfad().c_str(), 1);
+  std::string datei;
+  for (int i = 0; datei.size() < 50u * 1000 * 1000; ++i) {
+    std::string z = "Zeile " + std::to_string(i) + " ";
+    z.resize(250, 'x');
+    datei += z + "\r\n";
+  }
+  Schreibe("GROSS.TXT", datei);
+  pc::Einschalten();
+  aufnahme::NimmAuf();
+  kopflos::Kopflos kf;
+  std::string reihe4, frage;
+  kf.Dann([&] { reihe4 = kopflos::ZeileUtf8(4); })
+      .Erweitert(60)
+      .Dann(
+          [&] { frage = kopflos::ZeileUtf8(12) + kopflos::ZeileUtf8(13) + kopflos::ZeileUtf8(14); })
+      .Taste('n')
+      .Taste(27)
+      .Taste('x');
+  ASSERT_EQ(app::Programmstart("GROSS.TXT", false), -1);
+  EXPECT_EQ(reihe4.rfind("SpeicherVoll!", 0), 0u) << reihe4;
+  EXPECT_NE(frage.find("nicht vollständig geladen"), std::string::npos) << frage;
+  EXPECT_TRUE(app::Shell().text.unvollstaendig);
+  EXPECT_EQ(Lies("GROSS.TXT").size(), datei.size());
+  EXPECT_TRUE(Lies("GROSS.TXT") == datei);
+  editor::EdiTextFreigeben(app::Shell().text);
 }
 
 // --- The lexicon at its most records ------------------------------------------

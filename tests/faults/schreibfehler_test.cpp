@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include "app/befehle.h"
 #include "app/einstellungen.h"
 #include "app/programm.h"
+#include "app/toolbox/ereignis.h"
 #include "app/toolbox/konfiguration.h"
 #include "app/toolbox/toolbox.h"
 #include "editor/text.h"
@@ -186,6 +188,51 @@ TEST_P(SchreibfehlerTest, TextAndBlockFiles) {
     fs::remove(f.name);
   }
   editor::EdiTextFreigeben(text);
+}
+
+// The whole program: a file named on the command line, edited, saved with
+// the editor's F2 while the write fails (the box tells it, the editor goes
+// on with the text), then again once the fault is gone; the menu's F2
+// after leaving the editor likewise.
+TEST_P(SchreibfehlerTest, ProgramSavesTheEditedTextOnceItCan) {
+  const std::string alt = "Alter Brief.\r\nZweite Zeile.";
+  Schreibe("BRIEF.TXT", alt);
+  std::vector<std::string> boxen;
+  auto box_merken = [&] { boxen.push_back(Bildschirm()); };
+  std::vector<std::string> datei_nach_fehler;
+  kopflos::Kopflos kf;
+  kf.Text("Neu ")
+      .Dann([&] { Stoeren({"BRIEF.TXT"}); })
+      .Erweitert(60)
+      .Dann(box_merken)
+      .Taste(13)
+      .Dann([&] {
+        datei_nach_fehler.push_back(Lies("BRIEF.TXT"));
+        Aufheben();
+      })
+      .Text("x")
+      .Erweitert(60)
+      .Taste(27)
+      .Taste('x');
+  ASSERT_EQ(app::Programmstart("BRIEF.TXT", false), -1);
+  ASSERT_EQ(boxen.size(), 1u);
+  EXPECT_NE(boxen[0].find("BRIEF.TXT kann nicht geschrieben werden"), std::string::npos)
+      << boxen[0];
+  EXPECT_EQ(datei_nach_fehler, std::vector<std::string>{alt});
+  EXPECT_EQ(Lies("BRIEF.TXT"), "Neu xAlter Brief.\r\nZweite Zeile.");
+
+  // In the menu screen: the text in hand is saved by F2 once it can be.
+  Stoeren({"BRIEF.TXT"});
+  boxen.clear();
+  kf.Dann(box_merken).Taste(13);
+  app::BearbeiteKurztaste(toolbox::taste::F2);
+  ASSERT_EQ(boxen.size(), 1u);
+  EXPECT_NE(boxen[0].find("BRIEF.TXT kann nicht geschrieben werden"), std::string::npos)
+      << boxen[0];
+  EXPECT_EQ(Lies("BRIEF.TXT"), "Neu xAlter Brief.\r\nZweite Zeile.");
+  EXPECT_EQ(Zeilen(app::Shell().text),
+            (std::vector<std::string>{"Neu xAlter Brief.", "Zweite Zeile."}));
+  Aufheben();
 }
 
 // --- The lexicon --------------------------------------------------------------
