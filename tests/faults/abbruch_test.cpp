@@ -129,7 +129,7 @@ void LexSetzen(const Paar& p) {
 // points. Each file is its old or its new version, and data and index belong
 // to the same update once the next reader of the lexicon has finished an
 // update that was stopped between its two renames.
-TEST(Abbruch, LexiconToolKilledAtManyPoints) {
+TEST(FaultsAbbruch, LexiconToolKilledAtManyPoints) {
   Ordner ordner;
   GrossesLexikon(10000);
   std::string import;
@@ -186,7 +186,7 @@ TEST(Abbruch, LexiconToolKilledAtManyPoints) {
 // here without timing luck: the index's new file is a FIFO, so the program
 // stops while opening it, after the data file's new version is written, and
 // is killed there: the old pair must still stand.
-TEST(Abbruch, LexiconKilledBetweenDataAndIndexIsStillInStep) {
+TEST(FaultsAbbruch, LexiconKilledBetweenDataAndIndexIsStillInStep) {
   Ordner ordner;
   GrossesLexikon(2000);
   const Paar alt = LexJetzt();
@@ -220,7 +220,7 @@ TEST(Abbruch, LexiconKilledBetweenDataAndIndexIsStillInStep) {
 
 // The editor writing a text of some megabytes, and the settings files of the
 // regular end, killed at many points: each file is old or new.
-TEST(Abbruch, SavesKilledAtManyPoints) {
+TEST(FaultsAbbruch, SavesKilledAtManyPoints) {
   Ordner ordner;
   editor::EdiEinrichten();
   editor::EdiText text;

@@ -29,7 +29,7 @@ namespace {
 
 using editor::Zeilen;
 
-class GrosseEingabe : public editor::EditorTest {
+class FaultsGrosseEingabe : public editor::EditorTest {
  protected:
   Ordner ordner_;
 };
@@ -54,7 +54,7 @@ std::string Verbunden(const std::vector<std::string>& zeilen) {
   return r;
 }
 
-TEST_F(GrosseEingabe, FiftyMegabytesLoadUpToTheBudgetWithTheWarning) {
+TEST_F(FaultsGrosseEingabe, FiftyMegabytesLoadUpToTheBudgetWithTheWarning) {
   // 200 000 lines of 250 characters: the 16 MB budget runs out first, well
   // before the editor's limit on the number of lines.
   std::vector<std::string> datei_zeilen;
@@ -100,7 +100,7 @@ TEST_F(GrosseEingabe, FiftyMegabytesLoadUpToTheBudgetWithTheWarning) {
   EXPECT_TRUE(Lies("TEIL.TXT") == datei.substr(0, geladen.size() * 252 - 2));
 }
 
-TEST_F(GrosseEingabe, LineOfHundredThousandCharactersIsCutNotLost) {
+TEST_F(FaultsGrosseEingabe, LineOfHundredThousandCharactersIsCutNotLost) {
   std::string lang;
   for (int i = 0; lang.size() < 100000; ++i) lang += "wort" + std::to_string(i) + " ";
   lang.resize(100000);
@@ -126,7 +126,7 @@ TEST_F(GrosseEingabe, LineOfHundredThousandCharactersIsCutNotLost) {
 // Bytes 0 to 255 in a fixed random order, no Ctrl-Z among them unless a case
 // puts one in: taken byte for byte, only the line ends may change, and a
 // second load of the saved file gives the same lines.
-TEST_F(GrosseEingabe, BinaryFileIsTakenByteForByte) {
+TEST_F(FaultsGrosseEingabe, BinaryFileIsTakenByteForByte) {
   std::string bytes;
   uint32_t x = 12345;
   while (bytes.size() < 256 * 1024) {
@@ -160,7 +160,7 @@ TEST_F(GrosseEingabe, BinaryFileIsTakenByteForByte) {
 // The same file named on the command line of the full-screen program: the
 // editor opens on what fits, warns, and F2 asks before it would cut the
 // file down; "no" keeps it whole and the program goes on to a regular end.
-TEST(GrosseDatei, FullScreenProgramOpensWhatFitsAndAsksBeforeSavingOver) {
+TEST(FaultsGrosseDatei, FullScreenProgramOpensWhatFitsAndAsksBeforeSavingOver) {
   Ordner ordner;
   setenv("XDG_CONFIG_HOME", ordner.Pfad().c_str(), 1);
   std::string datei;
@@ -206,7 +206,7 @@ int Werkzeug(const std::vector<std::string>& args, std::string* aus, std::string
   return lexwerkzeug::Ausfuehren(args, aus, fehler);
 }
 
-TEST(GrossesLexikon, FullLexiconRefusesNewWordsAndWritesNothing) {
+TEST(FaultsGrossesLexikon, FullLexiconRefusesNewWordsAndWritesNothing) {
   Ordner ordner;
   lexikon::LexEinrichten();
   GrossesLexikon(lexikon::kLexHoechstens);

@@ -23,7 +23,7 @@ std::string Bildschirm() {
   return s;
 }
 
-TEST(Hilfedatei, MissingOrBrokenHelpIsToldAndTheProgramGoesOn) {
+TEST(FaultsHilfedatei, MissingOrBrokenHelpIsToldAndTheProgramGoesOn) {
   struct Fall {
     const char* name;
     const char* basis;  // the name the help files are looked for under

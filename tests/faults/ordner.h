@@ -137,7 +137,9 @@ inline void GrossesLexikon(int n) {
     for (int32_t r = ende; r < bis; ++r) {
       char wort[16];
       std::snprintf(wort, sizeof wort, "%c%05d", 'A' + l, r);
-      daten += LexSatz(wort, "p" + std::string(wort + 1));
+      std::string phoneme(1, 'p');
+      phoneme.append(wort + 1);
+      daten += LexSatz(wort, phoneme);
     }
     const int32_t eintrag = bis > ende ? bis : 0;
     if (bis > ende) ende = bis;
