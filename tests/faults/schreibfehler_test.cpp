@@ -190,36 +190,53 @@ TEST_P(SchreibfehlerTest, TextAndBlockFiles) {
   editor::EdiTextFreigeben(text);
 }
 
-// The whole program: a file named on the command line, edited, saved with
-// the editor's F2 while the write fails (the box tells it, the editor goes
-// on with the text), then again once the fault is gone; the menu's F2
-// after leaving the editor likewise.
+// The whole program: a file named on the command line, a block of it
+// written with Ctrl-K W, the text edited and saved with the editor's F2,
+// all while the writes fail (each box tells it, the editor goes on with the
+// text), then the same again once the fault is gone; the menu's F2 after
+// leaving the editor likewise.
 TEST_P(SchreibfehlerTest, ProgramSavesTheEditedTextOnceItCan) {
   const std::string alt = "Alter Brief.\r\nZweite Zeile.";
   Schreibe("BRIEF.TXT", alt);
+  Schreibe("BLOCK.TXT", "alter Block");
+  // Ctrl-K W from the cursor over five characters into BLOCK.TXT; Ctrl-Q S
+  // back to the start of the line.
+  const std::string block_schreiben = "\x0BW\r\x04\x04\x04\x04\x04\rBLOCK.TXT\r";
+  const std::string zeilenanfang = "\x11S";
   std::vector<std::string> boxen;
   auto box_merken = [&] { boxen.push_back(Bildschirm()); };
-  std::vector<std::string> datei_nach_fehler;
+  std::vector<std::string> nach_fehler;
   kopflos::Kopflos kf;
-  kf.Text("Neu ")
-      .Dann([&] { Stoeren({"BRIEF.TXT"}); })
+  kf.Dann([&] {
+      Stoeren({"BRIEF.TXT", "BLOCK.TXT"});
+    })
+      .Text(block_schreiben)
+      .Dann(box_merken)
+      .Taste(13)
+      .Text(zeilenanfang)
+      .Text("Neu ")
       .Erweitert(60)
       .Dann(box_merken)
       .Taste(13)
       .Dann([&] {
-        datei_nach_fehler.push_back(Lies("BRIEF.TXT"));
+        nach_fehler = {Lies("BRIEF.TXT"), Lies("BLOCK.TXT")};
         Aufheben();
       })
+      .Text(block_schreiben)
+      .Text(zeilenanfang)
       .Text("x")
       .Erweitert(60)
       .Taste(27)
       .Taste('x');
   ASSERT_EQ(app::Programmstart("BRIEF.TXT", false), -1);
-  ASSERT_EQ(boxen.size(), 1u);
-  EXPECT_NE(boxen[0].find("BRIEF.TXT kann nicht geschrieben werden"), std::string::npos)
+  ASSERT_EQ(boxen.size(), 2u);
+  EXPECT_NE(boxen[0].find("BLOCK.TXT kann nicht geschrieben werden"), std::string::npos)
       << boxen[0];
-  EXPECT_EQ(datei_nach_fehler, std::vector<std::string>{alt});
-  EXPECT_EQ(Lies("BRIEF.TXT"), "Neu xAlter Brief.\r\nZweite Zeile.");
+  EXPECT_NE(boxen[1].find("BRIEF.TXT kann nicht geschrieben werden"), std::string::npos)
+      << boxen[1];
+  EXPECT_EQ(nach_fehler, (std::vector<std::string>{alt, "alter Block"}));
+  EXPECT_EQ(Lies("BLOCK.TXT"), "Alter");
+  EXPECT_EQ(Lies("BRIEF.TXT"), "xNeu Alter Brief.\r\nZweite Zeile.");
 
   // In the menu screen: the text in hand is saved by F2 once it can be.
   Stoeren({"BRIEF.TXT"});
@@ -229,9 +246,9 @@ TEST_P(SchreibfehlerTest, ProgramSavesTheEditedTextOnceItCan) {
   ASSERT_EQ(boxen.size(), 1u);
   EXPECT_NE(boxen[0].find("BRIEF.TXT kann nicht geschrieben werden"), std::string::npos)
       << boxen[0];
-  EXPECT_EQ(Lies("BRIEF.TXT"), "Neu xAlter Brief.\r\nZweite Zeile.");
+  EXPECT_EQ(Lies("BRIEF.TXT"), "xNeu Alter Brief.\r\nZweite Zeile.");
   EXPECT_EQ(Zeilen(app::Shell().text),
-            (std::vector<std::string>{"Neu xAlter Brief.", "Zweite Zeile."}));
+            (std::vector<std::string>{"xNeu Alter Brief.", "Zweite Zeile."}));
   Aufheben();
 }
 
