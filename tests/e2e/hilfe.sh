@@ -4,7 +4,8 @@
 # item of another menu; Alt+F1 shows the index and opens a topic from it;
 # F9 shows the keys, with a second page; F1 in a dialog. Each topic is known
 # by its page title, and closing the help gives back the screen as it was,
-# colours included.
+# colours included; the mouse pointer, moved by a box inside the help, is
+# left only where the mouse is.
 set -u
 . "$(dirname "$0")/lib.sh"
 programm=$1
