@@ -35,6 +35,8 @@ if [ "$(id -u)" != 0 ]; then
   als_anderer=" "
 elif command -v setpriv >/dev/null; then
   als_anderer="setpriv --reuid=65534 --regid=65534 --clear-groups"
+  # A container may forbid the change, or the build folder be closed to others.
+  $als_anderer "$programm" --version >/dev/null 2>&1 || als_anderer=""
 fi
 setup_9000=$(printf 'BYTES_PRO_SEKUNDE:\r\n9000\r\nLPT-SCHNITTSTELLE:\r\n888\r\nEXTERNER LAUTSPRECHER:\r\nAUS\r\nSOUNDBLASTER:\r\nAUS\r\n')
 
