@@ -127,7 +127,7 @@ TEST_F(DateibefehleTest, NameSavedInTheEditorIsTheShellsName) {
   // A load in the editor: the shell's name and display follow.
   Datei("b.txt", "Bee\r\n");
   kopflos::Kopflos kf2;
-  kf2.Erweitert(scan::F3).Taste(taste::Enter).Taste(taste::Esc);
+  kf2.Erweitert(scan::F3).Text("b.txt").Taste(taste::Enter).Taste(taste::Esc);
   BearbeiteMenuebefehl(201);
   EXPECT_EQ(fs::path(Shell().AktuelleDatei).filename(), "b.txt");
   EXPECT_EQ(editor::EdiZeilenText(Shell().text.erste), "Bee");

@@ -706,8 +706,8 @@ TEST_F(ShellTest, LoadDialogOpensTheChosenFile) {
   Datei("brief.txt", "Hallo\r\n");
   kopflos::Kopflos kf;
   Starte(kf);
-  // The list has the focus and its first file is chosen.
-  kf.Taste(toolbox::taste::Enter);
+  // Tab from the name line to the list, where its first file is chosen.
+  kf.Taste(toolbox::taste::Tab).Taste(toolbox::taste::Enter);
   BearbeiteKurztaste(toolbox::taste::F3);
   EXPECT_EQ(Gesprochen(), "datei laden der editor wird geschtartet editor be endet");
   EXPECT_EQ(fs::path(Shell().AktuelleDatei).filename(), "brief.txt");

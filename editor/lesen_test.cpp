@@ -272,11 +272,13 @@ TEST_F(EdiLesenTest, LoadGoesToLineOneColumnOne) {
   bild::SchreibeText(80 - 14, 25, "Datei: ALT.TXT", 0x70);
   int spalte = 0, zeile = 0;
   Tipper tipper;
-  tipper.Erw(scan::F3).Code(13).Dann([&] {
+  // The name typed over the mask, its umlaut in code page 437.
+  tipper.Erw(scan::F3).Text("b\x84.txt").Code(13).Dann([&] {
     spalte = bild::Bild().cursor_spalte;
     zeile = bild::Bild().cursor_zeile;
   });
-  EXPECT_EQ(Bearbeite(t, 3, 20), "datei laden editor be endet");
+  // Enter in the name line sounds the name out, as every input line does.
+  EXPECT_EQ(Bearbeite(t, 3, 20), "datei laden b\xC3\xA4.txt editor be endet");
   EXPECT_EQ(Zeilen(t), (std::vector<std::string>{"eins", "zwei", ""}));
   EXPECT_EQ(spalte, 1);
   EXPECT_EQ(zeile, 5);

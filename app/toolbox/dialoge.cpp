@@ -19,6 +19,7 @@
 #include "app/toolbox/intern.h"
 #include "app/toolbox/toolbox.h"
 #include "help/hilfe.h"
+#include "platform/cp437/cp437.h"
 #include "platform/pc/ton.h"
 #include "platform/screen/bildschirm.h"
 #include "platform/screen/frontend.h"
@@ -155,7 +156,8 @@ namespace {
 bool HatJoker(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
 
 struct DateiEintrag {
-  std::string name;
+  std::string name;     // as the file system spells it
+  std::string anzeige;  // in code page 437, as shown and typed
   bool verzeichnis;
 };
 
@@ -170,9 +172,10 @@ class LadeDialog {
     h_ = f.h();
     DlgRahmen(h_, "Datei laden");
     WinSchreiben(3, 2, "Name:");
-    Setze(maske_.empty() ? std::string("*") : maske_);
-    const auto& pal = AktuellePalette();
-    FeldEinrichten(feld_, WinBildSpalte(h_, 10), WinBildZeile(h_, 2), 40, 255, muster_, pal.feld);
+    Setze(maske_.empty() ? std::string("*") : cp437::NachUtf8(maske_));
+    FeldEinrichten(feld_, WinBildSpalte(h_, 10), WinBildZeile(h_, 2), 40, 255, "",
+                   AktuellePalette().feld);
+    MaskeZeigen();
     for (;;) {
       Zeichnen();
       const Ereignis e = NaechstesEreignis(h_);
@@ -185,8 +188,8 @@ class LadeDialog {
   static constexpr int kSpalte = 13, kZeile = 4, kBreite = 54, kHoehe = 18;
   static constexpr int kListe = 5, kListenZeilen = 10, kListenBreite = 46;
 
-  // A mask or a name typed: a directory part moves there, the rest is the
-  // pattern.
+  // A mask or a name (as the file system spells it): a directory part moves
+  // there, the rest is the pattern.
   void Setze(const std::string& eingabe) {
     fs::path p(eingabe);
     std::error_code fehler;
@@ -207,19 +210,21 @@ class LadeDialog {
     liste_.clear();
     std::vector<DateiEintrag> dateien, verzeichnisse;
     std::error_code fehler;
-    if (dir_.has_parent_path() && dir_ != dir_.root_path()) verzeichnisse.push_back({"..", true});
+    if (dir_.has_parent_path() && dir_ != dir_.root_path()) {
+      verzeichnisse.push_back({"..", "..", true});
+    }
     for (fs::directory_iterator it(dir_, fehler), ende; !fehler && it != ende;
          it.increment(fehler)) {
       const std::string name = it->path().filename().string();
       std::error_code f2;
       if (it->is_directory(f2)) {
-        if (name[0] != '.') verzeichnisse.push_back({name, true});
+        if (name[0] != '.') verzeichnisse.push_back({name, cp437::AusUtf8(name), true});
       } else if (fnmatch(muster_.c_str(), name.c_str(), FNM_CASEFOLD | FNM_PERIOD) == 0) {
-        dateien.push_back({name, false});
+        dateien.push_back({name, cp437::AusUtf8(name), false});
       }
     }
     auto nach_name = [](const DateiEintrag& a, const DateiEintrag& b) {
-      return GrossSchrift(a.name) < GrossSchrift(b.name);
+      return GrossSchrift(a.anzeige) < GrossSchrift(b.anzeige);
     };
     std::sort(dateien.begin(), dateien.end(), nach_name);
     std::sort(
@@ -231,9 +236,18 @@ class LadeDialog {
     oben_ = 0;
   }
 
+  // The name line offers the pattern, marked, so that typing replaces it.
+  void MaskeZeigen() { Anbieten(cp437::AusUtf8(muster_)); }
+
+  void Anbieten(const std::string& text) {
+    feld_.text = text.substr(0, static_cast<size_t>(feld_.maxlaenge));
+    feld_.anfang = 0;
+    FeldMarkieren(feld_, AktuellePalette().auswahl);
+  }
+
   void Zeichnen() {
     const auto& pal = AktuellePalette();
-    std::string pfad = dir_.string();
+    std::string pfad = cp437::AusUtf8(dir_.string());
     if (pfad.size() > 48) pfad = "..." + pfad.substr(pfad.size() - 45);
     pfad.resize(48, ' ');
     WinSchreiben(3, 3, pfad);
@@ -242,7 +256,7 @@ class LadeDialog {
       std::string text;
       if (n < static_cast<int>(liste_.size())) {
         const auto& d = liste_[static_cast<size_t>(n)];
-        text = " " + d.name + (d.verzeichnis ? "/" : "");
+        text = " " + d.anzeige + (d.verzeichnis ? "/" : "");
       }
       text.resize(kListenBreite, ' ');
       const bool hervor = n == wahl_ && !liste_.empty();
@@ -267,11 +281,7 @@ class LadeDialog {
     if (wahl_ < oben_) oben_ = wahl_;
     if (wahl_ >= oben_ + kListenZeilen) oben_ = wahl_ - kListenZeilen + 1;
     const auto& d = liste_[static_cast<size_t>(wahl_)];
-    if (!d.verzeichnis) {
-      feld_.text = d.name;
-      feld_.cursor = 0;
-      feld_.anfang = 0;
-    }
+    if (!d.verzeichnis) Anbieten(d.anzeige);
   }
 
   int Oeffnen() {
@@ -281,7 +291,7 @@ class LadeDialog {
       std::error_code fehler;
       dir_ = fs::weakly_canonical(dir_ / d.name, fehler);
       Lesen();
-      feld_.text = muster_;
+      MaskeZeigen();
       return -1;
     }
     maske_ = (dir_ / d.name).lexically_normal().string();
@@ -292,22 +302,29 @@ class LadeDialog {
     std::string name = feld_.text;
     while (!name.empty() && name.back() == ' ') name.pop_back();
     while (!name.empty() && name.front() == ' ') name.erase(0, 1);
-    if (name.empty()) return -1;
-    if (HatJoker(name)) {
-      muster_.clear();
-      Setze(name);
-      feld_.text = muster_;
-      feld_.cursor = 0;
+    if (name.empty()) {
+      MaskeZeigen();
       return -1;
     }
-    fs::path p(name);
+    // A name as the list shows it stands for that entry, also when its
+    // spelling on disk is not UTF-8; anything else typed is code page 437.
+    std::string system = cp437::NachUtf8(name);
+    for (const auto& d : liste_) {
+      if (d.anzeige == name) system = d.name;
+    }
+    if (HatJoker(system)) {
+      muster_.clear();
+      Setze(system);
+      MaskeZeigen();
+      return -1;
+    }
+    fs::path p(system);
     if (p.is_relative()) p = dir_ / p;
     std::error_code fehler;
     if (fs::is_directory(p, fehler)) {
       dir_ = fs::weakly_canonical(p, fehler);
       Lesen();
-      feld_.text = muster_;
-      feld_.cursor = 0;
+      MaskeZeigen();
       return -1;
     }
     if (fs::is_regular_file(p, fehler)) {
@@ -373,7 +390,12 @@ class LadeDialog {
       case taste::Enter:
         return Oeffnen();
       case taste::Hoch:
-        Bewegen(wahl_ - 1);
+        // Up from the top goes back to the name line.
+        if (wahl_ == 0) {
+          liste_fokus_ = false;
+        } else {
+          Bewegen(wahl_ - 1);
+        }
         return -1;
       case taste::Runter:
         Bewegen(wahl_ + 1);
@@ -399,7 +421,7 @@ class LadeDialog {
       const int n = static_cast<int>(liste_.size());
       for (int i = 1; i <= n; ++i) {
         const int k = (wahl_ + i) % n;
-        if (GrossSchrift(liste_[static_cast<size_t>(k)].name.substr(0, 1))[0] == c) {
+        if (GrossSchrift(liste_[static_cast<size_t>(k)].anzeige.substr(0, 1))[0] == c) {
           Bewegen(k);
           break;
         }
@@ -411,10 +433,10 @@ class LadeDialog {
   std::string& maske_;
   WinHandle h_ = kKeinFenster;
   fs::path dir_;
-  std::string muster_;
+  std::string muster_;  // as the file system spells it
   std::vector<DateiEintrag> liste_;
   int wahl_ = 0, oben_ = 0;
-  bool liste_fokus_ = true;
+  bool liste_fokus_ = false;  // typing goes into the name line first
   uint32_t letzter_klick_ = 0;
   int klick_eintrag_ = -1;  // the entry clicked last, for double clicks
   Eingabezeile feld_;
@@ -456,6 +478,7 @@ int DlgSpeichernUnter(std::string& name, int maxlaenge) {
   Eingabezeile feld;
   FeldEinrichten(feld, WinBildSpalte(h, 14), WinBildZeile(h, 2), 36, std::clamp(maxlaenge, 1, 255),
                  name, AktuellePalette().feld);
+  FeldMarkieren(feld, AktuellePalette().auswahl);
   for (;;) {
     const Ereignis e = NaechstesEreignis(h);
     if (IstTaste(e, taste::F1)) {
@@ -469,13 +492,15 @@ int DlgSpeichernUnter(std::string& name, int maxlaenge) {
     std::string neu = feld.text;
     while (!neu.empty() && neu.back() == ' ') neu.pop_back();
     while (!neu.empty() && neu.front() == ' ') neu.erase(0, 1);
-    if (!DateinameGueltig(neu)) {
+    // The name is typed in code page 437; the file system knows it in UTF-8.
+    const std::string systemname = cp437::NachUtf8(neu);
+    if (!DateinameGueltig(systemname)) {
       DlgMeldung("Der eingegebene Dateiname ist ung\x81ltig!", 1);
       FeldZeigen(feld);
       continue;
     }
     std::error_code fehler;
-    if (fs::exists(fs::path(neu), fehler)) {
+    if (fs::exists(fs::path(systemname), fehler)) {
       const int r = DlgJaNein(" Die Datei " + neu +
                               "\r ist schon vorhanden. Soll sie\r \x81"
                               "berschrieben werden?");

@@ -18,19 +18,27 @@ int DlgMeldung(std::string_view text, int art);
 // Yes/no question (J yes; N or Esc no): 1 yes, 0 no, 2 no window.
 int DlgJaNein(std::string_view text);
 
-// Load dialog: the mask (for example "*.TXT", may name a directory) comes in,
-// the full path of the chosen file goes out. A list of the matching files and
-// of the directories to move into, and a name line; a name typed there that
-// matches no file gives a message and the dialog stays.
+// Load dialog: the mask (for example "*.TXT", may name a directory; code
+// page 437) comes in, the full path of the chosen file (as the file system
+// spells it) goes out. A name line, which has the focus first and shows the
+// mask marked, and a list of the matching files and of the directories to
+// move into; Tab, Shift+Tab (and Down from the name line, Up from the list's
+// top) move between them. Enter on the name line loads the file named there,
+// or takes a mask or a directory typed there and shows the list anew; a name
+// that matches no file gives a message and the dialog stays. Enter or a
+// double click on a list entry opens it; a letter in the list jumps to the
+// next entry that begins with it.
 int DlgDateiLaden(std::string& maske);
 
-// True for a name the save dialog takes: not empty, no "*" or "?", no
-// control characters or < > | ", not a directory, and its directory exists.
+// True for a name (as the file system spells it) that the save dialog
+// takes: not empty, no "*" or "?", no control characters or < > | ", not a
+// directory, and its directory exists.
 bool DateinameGueltig(std::string_view name);
 
 // Save-as dialog: the name comes in and goes out (at most maxlaenge
-// characters). A bad name gives "Der eingegebene Dateiname ist ungültig!";
-// an existing file is overwritten only after a yes/no question.
+// characters, code page 437). It is offered marked, so typing replaces it.
+// A bad name gives "Der eingegebene Dateiname ist ungültig!"; an existing
+// file is overwritten only after a yes/no question.
 int DlgSpeichernUnter(std::string& name, int maxlaenge);
 
 // Palette dialog (0 to 4, with a preview): the chosen number goes out in

@@ -49,14 +49,25 @@ void FeldEinrichten(Eingabezeile& f, int spalte, int zeile, int breite, int maxl
   f.text = std::string(text.substr(0, static_cast<size_t>(f.maxlaenge)));
   f.cursor = 0;
   f.anfang = 0;
+  f.markiert = false;
+  FeldZeigen(f);
+}
+
+void FeldMarkieren(Eingabezeile& f, uint8_t attribut) {
+  f.markiert = true;
+  f.markier_attribut = attribut;
+  f.cursor = static_cast<int>(f.text.size());
+  Sichtbar(f);
   FeldZeigen(f);
 }
 
 void FeldZeigen(const Eingabezeile& f) {
   for (int i = 0; i < f.breite; ++i) {
     const size_t pos = static_cast<size_t>(f.anfang + i);
-    const uint8_t c = pos < f.text.size() ? static_cast<uint8_t>(f.text[pos]) : ' ';
-    bild::SetzeZelle(f.spalte + i, f.zeile, c, f.attribut);
+    const bool text = pos < f.text.size();
+    const uint8_t c = text ? static_cast<uint8_t>(f.text[pos]) : ' ';
+    bild::SetzeZelle(f.spalte + i, f.zeile, c,
+                     text && f.markiert ? f.markier_attribut : f.attribut);
   }
   bild::GeheZu(f.spalte + f.cursor - f.anfang, f.zeile);
   if (Toolbox().cursor_an) {
@@ -66,12 +77,32 @@ void FeldZeigen(const Eingabezeile& f) {
 
 FeldAktion DlgEingabezeile(Eingabezeile& f, const Ereignis& e) {
   FeldAktion aktion = FeldAktion::Keine;
+  const bool war_markiert = f.markiert;
   if (e.art == evt::LinksGedrueckt) {
     if (e.zeile == f.zeile && e.spalte >= f.spalte && e.spalte < f.spalte + f.breite) {
+      f.markiert = false;
       f.cursor = std::min(f.anfang + e.spalte - f.spalte, static_cast<int>(f.text.size()));
       aktion = FeldAktion::Bearbeitet;
     }
   } else if (e.art == evt::Taste) {
+    // The keys that leave the text alone keep the mark, so that the focus
+    // can come back to it; Enter does not: after a refused name, editing
+    // goes on from its end.
+    const bool bleibt = e.taste == taste::Tab || e.taste == taste::UmschaltTab ||
+                        e.taste == taste::Esc || e.taste == taste::F4;
+    if (f.markiert && !bleibt) {
+      f.markiert = false;
+      const bool zeichen = e.taste >= taste::Leer && e.taste < taste::Erw && e.taste != 127;
+      if (zeichen || e.taste == taste::Rueck || e.taste == taste::Entf) {
+        f.text.clear();
+        f.cursor = 0;
+        f.anfang = 0;
+        if (!zeichen) {
+          FeldZeigen(f);
+          return FeldAktion::Bearbeitet;
+        }
+      }
+    }
     const auto laenge = static_cast<int>(f.text.size());
     aktion = FeldAktion::Bearbeitet;
     switch (e.taste) {
@@ -125,7 +156,7 @@ FeldAktion DlgEingabezeile(Eingabezeile& f, const Ereignis& e) {
         }
     }
   }
-  if (aktion != FeldAktion::Keine) {
+  if (aktion != FeldAktion::Keine || war_markiert != f.markiert) {
     Sichtbar(f);
     FeldZeigen(f);
   }

@@ -23,6 +23,11 @@ struct Eingabezeile {
   std::string text;
   int cursor = 0;  // position in text, 0 = before the first character
   int anfang = 0;  // first character shown
+  // A marked text stands as a whole: the first character typed replaces it,
+  // Backspace or Del clears it; Tab, Shift+Tab, Esc and F4 keep the mark,
+  // any other key or a click just unmarks it.
+  bool markiert = false;
+  uint8_t markier_attribut = 0x70;
 };
 
 // What the field did with an event.
@@ -33,6 +38,9 @@ void FeldEinrichten(Eingabezeile& feld, int spalte, int zeile, int breite, int m
                     std::string_view text, uint8_t attribut);
 // Draws the field and puts the text cursor on its position.
 void FeldZeigen(const Eingabezeile& feld);
+// Marks the whole text (shown in the attribute), the cursor after it, so
+// that a name offered in a dialog can be typed over at once.
+void FeldMarkieren(Eingabezeile& feld, uint8_t attribut);
 
 // Handles one event: typing (insert or overwrite), Left, Right, Home, End,
 // Backspace, Del, Ins, a left click into the field (places the cursor), and

@@ -662,6 +662,10 @@ TEST_F(ToolboxTest, SpeichernUnter) {
   const std::string vorhanden = (ordner_ / "da.txt").string();
   std::ofstream(vorhanden) << "x";
   fs::create_directories(ordner_ / "verz");
+  // On disk in UTF-8, typed in code page 437.
+  std::ofstream(ordner_ / "b\xC3\xA4r.txt") << "x";
+  const std::string baer = (ordner_ / "b").string() + "\x84r.txt";
+  fs::create_directories(ordner_ / "verz\xC3\xA4");
   const std::string neu = (ordner_ / "neu.txt").string();
   struct Fall {
     const char* name;
@@ -706,6 +710,24 @@ TEST_F(ToolboxTest, SpeichernUnter) {
        0,
        "NONAME.TXT",
        "schon vorhanden"},
+      {"an existing file with an umlaut, yes",
+       baer,
+       {taste::Enter, 'j'},
+       1,
+       baer,
+       "schon vorhanden"},
+      {"an existing file with an umlaut, no, then Esc",
+       baer,
+       {taste::Enter, 'n', taste::Esc},
+       0,
+       "NONAME.TXT",
+       "schon vorhanden"},
+      {"a directory with an umlaut is refused",
+       (ordner_ / "verz").string() + "\x84",
+       {taste::Enter, taste::Enter, taste::Esc},
+       0,
+       "NONAME.TXT",
+       ungueltig.c_str()},
       {"an existing file, Enter is no answer",
        vorhanden,
        {taste::Enter, taste::Enter, taste::Esc, taste::Esc},
@@ -740,6 +762,50 @@ TEST_F(ToolboxTest, SpeichernUnter) {
   dos::SetzeSpeicherBudget(10);
   std::string name = "X";
   EXPECT_EQ(DlgSpeichernUnter(name, 128), 2);
+}
+
+// The name comes marked: typed over at once, cleared, or kept and edited
+// after a cursor key.
+TEST_F(ToolboxTest, SpeichernUnterBietetDenNamenMarkiertAn) {
+  const auto& pal = AktuellePalette();
+  struct Fall {
+    const char* name;
+    std::function<void(kopflos::Kopflos&)> skript;
+    std::string name_danach;
+  };
+  // Relative and short, so that it fits the field; nothing is written.
+  const std::string alt = "brief.txt";
+  const Fall faelle[] = {
+      {"Enter keeps it", [](auto&) {}, alt},
+      {"typing replaces it", [](auto& k) { k.Text("neu.txt"); }, "neu.txt"},
+      {"Backspace clears it", [](auto& k) { K(k, taste::Rueck).Text("x"); }, "x"},
+      {"End, then typing appends", [](auto& k) { K(k, taste::Ende).Text("x"); }, alt + "x"},
+      {"Left, then typing inserts", [](auto& k) { K(K(k, taste::Links), taste::Rueck).Text("y"); },
+       "brief.tyt"},
+      {"a click into the field places the cursor there", [](auto& k) { k.Klick(28, 11).Text("z"); },
+       "bzrief.txt"},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    kopflos::Kopflos kf;
+    kf.Dann([&] {
+      // "Dateiname:" on row 11, the field from column 27.
+      EXPECT_EQ(kopflos::AttributBei(27, 11), pal.auswahl);
+      EXPECT_EQ(bild::Bild().cursor_spalte, 27 + static_cast<int>(alt.size()));
+    });
+    f.skript(kf);
+    K(kf, taste::Enter);
+    std::string name = alt;
+    EXPECT_EQ(DlgSpeichernUnter(name, 128), 1);
+    EXPECT_EQ(name, f.name_danach);
+    EXPECT_TRUE(kf.Fertig());
+  }
+  // After a key that unmarks it the field is drawn in its own colour.
+  kopflos::Kopflos kf;
+  K(kf, taste::Pos1).Dann([&] { EXPECT_EQ(kopflos::AttributBei(27, 11), pal.feld); });
+  K(kf, taste::Esc);
+  std::string name = "x.txt";
+  EXPECT_EQ(DlgSpeichernUnter(name, 128), 0);
 }
 
 TEST_F(ToolboxTest, SpeichernUnterHaeltDieHoechstlaenge) {
@@ -781,6 +847,37 @@ TEST_F(LadeTest, ListeZeigtPassendeDateienUndVerzeichnisse) {
   EXPECT_EQ(maske, In("*.TXT"));
 }
 
+// The name line has the focus first and offers the mask marked; Tab moves
+// the focus to the list and back, and only the list's bar then shows as
+// the selection.
+TEST_F(LadeTest, NamenszeileHatZuerstDenFokus) {
+  std::string maske = In("*.TXT");
+  const auto& pal = AktuellePalette();
+  const int erster = 9;  // screen row of the list's first entry
+  kopflos::Kopflos kf;
+  kf.Dann([&] {
+    EXPECT_EQ(kopflos::TextBei(16, 6, 12), "Name:  *.TXT");
+    EXPECT_EQ(kopflos::AttributBei(23, 6), pal.auswahl);
+    EXPECT_EQ(kopflos::AttributBei(28, 6), pal.feld);
+    EXPECT_NE(bild::Bild().form, bild::CursorForm::Aus);
+    EXPECT_EQ(bild::Bild().cursor_spalte, 28);
+    EXPECT_EQ(bild::Bild().cursor_zeile, 6);
+    EXPECT_EQ(kopflos::TextBei(16, erster, 6), " a.txt");
+    EXPECT_EQ(kopflos::AttributBei(16, erster), pal.feld);
+  });
+  K(kf, taste::Tab).Dann([&] {
+    EXPECT_EQ(kopflos::AttributBei(16, erster), pal.auswahl);
+    EXPECT_EQ(bild::Bild().form, bild::CursorForm::Aus);
+  });
+  K(kf, taste::Tab).Dann([&] {
+    EXPECT_EQ(kopflos::AttributBei(16, erster), pal.feld);
+    EXPECT_NE(bild::Bild().form, bild::CursorForm::Aus);
+  });
+  K(kf, taste::Esc);
+  EXPECT_EQ(DlgDateiLaden(maske), 0);
+  EXPECT_TRUE(kf.Fertig());
+}
+
 TEST_F(LadeTest, Auswahl) {
   struct Fall {
     const char* name;
@@ -788,43 +885,86 @@ TEST_F(LadeTest, Auswahl) {
     int ergebnis;
     std::string pfad;  // empty: the mask stays
   };
-  auto feld_leeren = [](kopflos::Kopflos& k) {
-    K(K(k, taste::Tab), taste::Pos1);
-    for (int i = 0; i < 10; ++i) K(k, taste::Entf);
+  auto name_zeile = [](std::string_view text) {
+    return
+        [t = std::string(text)] { EXPECT_EQ(kopflos::TextBei(23, 6, 40).substr(0, t.size()), t); };
   };
   const Fall faelle[] = {
-      {"Enter on the first file", [](auto& k) { K(k, taste::Enter); }, 1, In("a.txt")},
-      {"Down Enter", [](auto& k) { K(K(k, taste::Runter), taste::Enter); }, 1, In("b.TXT")},
+      // The list.
+      {"Tab, Enter on the first file", [](auto& k) { K(K(k, taste::Tab), taste::Enter); }, 1,
+       In("a.txt")},
+      {"Down into the list, Down, Enter",
+       [](auto& k) { K(K(K(k, taste::Runter), taste::Runter), taste::Enter); }, 1, In("b.TXT")},
       {"into a directory and choose there",
-       [](auto& k) { K(K(K(K(k, taste::Ende), taste::Enter), taste::Pos1), taste::Enter); }, 1,
-       In("sub/d.txt")},
+       [](auto& k) {
+         K(K(K(K(K(k, taste::Tab), taste::Ende), taste::Enter), taste::Pos1), taste::Enter);
+       },
+       1, In("sub/d.txt")},
+      {"a letter in the list jumps to its entry",
+       [](auto& k) { K(K(k, taste::Tab).Text("b"), taste::Enter); }, 1, In("b.TXT")},
       {"a double click",
        [](auto& k) { k.Klick(17, 10).Maus(MausArt::Gedrueckt, MausTaste::Links, 17, 10); }, 1,
        In("b.TXT")},
-      {"a single click only selects", [](auto& k) { K(k.Klick(17, 10), taste::Enter); }, 1,
-       In("b.TXT")},
-      {"a name typed",
+      {"a single click only selects, Enter opens",
+       [](auto& k) { K(k.Klick(17, 10), taste::Enter); }, 1, In("b.TXT")},
+      {"a file chosen in the list stands in the name line",
        [&](auto& k) {
-         feld_leeren(k);
-         K(k.Text("c.dat"), taste::Enter);
+         K(K(k, taste::Tab), taste::Runter).Dann(name_zeile("b.TXT"));
+         K(K(k, taste::Tab), taste::Enter);
        },
-       1, In("c.dat")},
+       1, In("b.TXT")},
+      {"Up from the list's top goes back to the name line",
+       [](auto& k) { K(K(K(k, taste::Tab), taste::Hoch).Text("c.dat"), taste::Enter); }, 1,
+       In("c.dat")},
+      // The name line: typing replaces the marked mask.
+      {"a name typed", [](auto& k) { K(k.Text("c.dat"), taste::Enter); }, 1, In("c.dat")},
+      {"a path typed", [](auto& k) { K(k.Text("sub/d.txt"), taste::Enter); }, 1, In("sub/d.txt")},
       {"a name that matches no file: message, dialog stays",
-       [&](auto& k) {
-         feld_leeren(k);
+       [](auto& k) {
          K(k.Text("fehlt.txt"), taste::Enter).Dann([] {
+           EXPECT_NE(FindeZeile("Die Datei fehlt.txt"), 0);
            EXPECT_NE(FindeZeile("wurde nicht gefunden."), 0);
          });
          K(K(k, taste::Enter), taste::Esc);
        },
        0, ""},
+      {"after the message the name is mended",
+       [&](auto& k) {
+         K(K(k.Text("b.txt"), taste::Enter), taste::Enter).Dann(name_zeile("b.txt"));
+         K(K(k, taste::Links), taste::Rueck);
+         K(k.Text("dat"), taste::Entf);
+         K(K(k, taste::Entf), taste::Enter);
+         K(K(k, taste::Enter), taste::Esc);
+       },
+       0, ""},
+      {"Enter on the mask as it stands shows the list anew; the dialog stays",
+       [&](auto& k) {
+         K(k, taste::Enter).Dann(name_zeile("*.TXT"));
+         K(k, taste::Esc);
+       },
+       0, ""},
       {"a new mask typed",
        [&](auto& k) {
-         feld_leeren(k);
-         K(k.Text("*.dat"), taste::Enter).Dann([] { EXPECT_NE(FindeZeile(" c.dat"), 0); });
+         K(k.Text("*.dat"), taste::Enter).Dann([&] {
+           EXPECT_EQ(FindeZeile(" c.dat"), 9);
+           EXPECT_EQ(FindeZeile(" a.txt"), 0);
+           name_zeile("*.dat")();
+         });
          K(K(k, taste::Tab), taste::Enter);
        },
        1, In("c.dat")},
+      {"a directory typed moves there",
+       [&](auto& k) {
+         K(k.Text("sub"), taste::Enter).Dann([&] {
+           EXPECT_NE(FindeZeile("/sub "), 0);
+           EXPECT_EQ(FindeZeile(" d.txt"), 9);
+           name_zeile("*.TXT")();
+         });
+         K(k.Text("d.txt"), taste::Enter);
+       },
+       1, In("sub/d.txt")},
+      // Leaving.
+      {"Esc in the list", [](auto& k) { K(K(k, taste::Tab), taste::Esc); }, 0, ""},
       {"the Esc button", [](auto& k) { k.Maus(MausArt::Gedrueckt, MausTaste::Links, 31, 20); }, 0,
        ""},
   };
@@ -844,12 +984,46 @@ TEST_F(LadeTest, Auswahl) {
   EXPECT_EQ(DlgDateiLaden(maske), 2);
 }
 
+// Names on disk are UTF-8 (or, seldom, other bytes); the dialog shows and
+// takes them in code page 437 and gives back the name as it is on disk.
+TEST_F(LadeTest, NamenMitUmlauten) {
+  std::ofstream(ordner_ / "b\xC3\xA4r.txt") << "x";
+  std::ofstream(ordner_ / "\xE4rger.txt") << "x";  // Latin-1, not UTF-8
+  struct Fall {
+    const char* name;
+    std::function<void(kopflos::Kopflos&)> skript;
+    std::string pfad;
+  };
+  const Fall faelle[] = {
+      {"typed", [](auto& k) { K(k.Text("bär.txt"), taste::Enter); }, In("b\xC3\xA4r.txt")},
+      {"from the list", [](auto& k) { K(K(k, taste::Tab).Text("bb"), taste::Enter); },
+       In("b\xC3\xA4r.txt")},
+      {"a name that is not UTF-8, through the name line",
+       [](auto& k) {
+         K(k, taste::Tab);
+         for (int i = 0; i < 3; ++i) K(k, taste::Runter);
+         K(k.Dann([] { EXPECT_EQ(kopflos::TextBei(23, 6, 10), "Σrger.txt "); }), taste::Tab);
+         K(k, taste::Enter);
+       },
+       In("\xE4rger.txt")},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    std::string maske = In("*.txt");
+    kopflos::Kopflos kf;
+    kf.Dann([] { EXPECT_NE(FindeZeile(" bär.txt"), 0); });
+    f.skript(kf);
+    EXPECT_EQ(DlgDateiLaden(maske), 1);
+    EXPECT_EQ(maske, f.pfad);
+  }
+}
+
 TEST_F(LadeTest, LangeListeRollt) {
   for (int i = 0; i < 15; ++i) std::ofstream(ordner_ / ("z" + std::to_string(10 + i) + ".txt"));
   std::string maske = In("*.txt");
   kopflos::Kopflos kf;
   kf.Dann([] { EXPECT_EQ(kopflos::TextBei(63, 18, 1), "↓"); });
-  K(kf, taste::BildRunter).Dann([] {
+  K(K(kf, taste::Tab), taste::BildRunter).Dann([] {
     EXPECT_EQ(kopflos::TextBei(63, 9, 1), "↑");
     EXPECT_NE(FindeZeile(" z18.txt"), 0);
     EXPECT_EQ(FindeZeile(" a.txt"), 0);

@@ -125,10 +125,11 @@ warte_spur '^word "geschpeichert"$'
 [ "$(zeile 25 | cut -c 66-)" = "Datei: NEU.TXT" ] || e2e_fehler p "Anzeige nicht NEU.TXT"
 [ "$(cat neu.txt)" = "Hallo neue Datei." ] || e2e_fehler p "neu.txt falsch"
 
-# F3 loads the long file, chosen by its first letter: line 1, column 1.
+# F3 loads the long file, its name typed over the mask: line 1, column 1.
 sage "datei laden" "laden" F3
 e2e_warte p "Name:  *.TXT"
-e2e_tasten p l Enter
+e2e_tasten p -l 'lang.txt'
+e2e_tasten p Enter
 e2e_warte p "/LANG.TXT"
 e2e_warte p "Zeile 1    Spalte 1 "
 [ "$(zeile 5)" = "Anfang leise." ] || e2e_fehler p "lang.txt nicht geladen"
