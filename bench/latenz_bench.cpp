@@ -143,6 +143,9 @@ void TasteBisTon(benchmark::State& state) {
 BENCHMARK(TasteBisTon)
     ->ArgNames({"taste", "geaendert"})
     ->ArgsProduct({{116, 117}, {0, 1}})
+    // Each key speaks its whole word or line after the first samples: a
+    // fixed count keeps the run short.
+    ->Iterations(300)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
