@@ -1,10 +1,12 @@
 // The line speaker on any line of 0..255 bytes: the first token, then the
-// whole line spoken into the trace and the silent sink.
+// whole line spoken into the trace and the silent sink, with a few words
+// in the lexicon.
 #include "speech/zeile.h"
 
 #include <string>
 
 #include "fuzz/gemeinsam.h"
+#include "lexicon/lexikon.h"
 #include "platform/spur/spur.h"
 
 namespace {
@@ -12,9 +14,11 @@ std::string spur_text;
 }
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  // No lexicon in this directory: every word goes through the rules.
   fuzz::EigenerOrdner(argc, argv);
   fuzz::SpracheStarten();
+  // A small lexicon, so that words are spoken from it as well as by the rules.
+  lexikon::LexEinrichten();
+  lexikon::LexEintragenAlle({{"Hallo", "halo:"}, {"Welt", "velt"}, {"DM", "de:m"}, {"z", "tset"}});
   spur::Mitschneiden(&spur_text);
   return 0;
 }
