@@ -105,6 +105,9 @@ bool TextOeffnen(const std::string& datei) {
   DateinameZeigen();
   editor::EdiTextFreigeben(s.text);
   if (!datei.empty() && !editor::EdiDateiLesen(datei, &s.text)) return false;
+  // A new text has no file whose encoding it must keep; what is typed into
+  // it comes from a UTF-8 terminal and is saved the same way.
+  if (datei.empty()) s.text.kodierung = cp437::Kodierung::Utf8;
   s.spalte = s.fensterzeile = s.zeilennummer = 1;
   s.EditorGestartet = true;
   StarteEditor();

@@ -106,6 +106,22 @@ TEST_F(DateibefehleTest, WordAndLineCommandsReadWhatTheEditorUsedLast) {
   EXPECT_EQ(Gesprochen(), "Guten Tag, Welt.");
 }
 
+// A new text is saved in UTF-8, as it was typed: an umlaut does not end up
+// as a code page 437 byte that no other program on the system reads.
+TEST_F(DateibefehleTest, ANewTextIsSavedInUtf8) {
+  for (int16_t code : {101, 201}) {
+    SCOPED_TRACE(code);
+    fs::remove(ordner_ / "neu.txt");
+    kopflos::Kopflos kf;
+    kf.Taste('x');
+    ASSERT_EQ(Programmstart("", false), -1);
+    kf.Text("Bär").Erweitert(scan::F2).Text("neu.txt").Taste(taste::Enter).Taste(taste::Esc);
+    BearbeiteMenuebefehl(code);
+    EXPECT_EQ(Lies("neu.txt"), "B\xC3\xA4r");
+    ShellEinrichten();
+  }
+}
+
 // What the editor's F2 and F3 did to the name is the shell's name
 // afterwards: 103 saves under it without asking.
 TEST_F(DateibefehleTest, NameSavedInTheEditorIsTheShellsName) {
