@@ -20,19 +20,21 @@ class WavSenke : public Klangsenke {
  public:
   static constexpr size_t kStueck = 1 << 17;
 
-  explicit WavSenke(SNDFILE* datei) : datei_(datei), schreiber_([this] { Schreiber(); }) {
-    puffer_.reserve(kStueck);
-    unterwegs_.reserve(kStueck);
-  }
+  explicit WavSenke(SNDFILE* datei) : datei_(datei) { puffer_.reserve(kStueck); }
   ~WavSenke() override {
-    Leeren();
-    {
-      std::unique_lock sperre(mutex_);
-      frei_.wait(sperre, [this] { return !voll_; });
-      ende_ = true;
+    if (schreiber_.joinable()) {
+      Leeren();
+      {
+        std::unique_lock sperre(mutex_);
+        frei_.wait(sperre, [this] { return !voll_; });
+        ende_ = true;
+      }
+      arbeit_.notify_one();
+      schreiber_.join();
+    } else if (!puffer_.empty()) {
+      // Less than a piece in all (a word, a line): no thread was needed.
+      sf_write_short(datei_, puffer_.data(), static_cast<sf_count_t>(puffer_.size()));
     }
-    arbeit_.notify_one();
-    schreiber_.join();
     sf_close(datei_);
   }
   WavSenke(const WavSenke&) = delete;
@@ -63,9 +65,14 @@ class WavSenke : public Klangsenke {
 
  private:
   // Hands the filled piece to the writing thread once it has written the
-  // last one, and goes on with an empty one.
+  // last one, and goes on with an empty one. The thread starts with the
+  // first piece.
   void Leeren() {
     if (puffer_.empty()) return;
+    if (!schreiber_.joinable()) {
+      unterwegs_.reserve(kStueck);
+      schreiber_ = std::thread([this] { Schreiber(); });
+    }
     {
       std::unique_lock sperre(mutex_);
       frei_.wait(sperre, [this] { return !voll_; });
@@ -96,7 +103,7 @@ class WavSenke : public Klangsenke {
   std::condition_variable arbeit_, frei_;
   bool voll_ = false;
   bool ende_ = false;
-  std::thread schreiber_;  // last: starts once everything above is there
+  std::thread schreiber_;
 };
 
 }  // namespace

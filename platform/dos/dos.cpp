@@ -164,8 +164,13 @@ bool DateiLesbar(const std::string& pfad) {
 }
 
 void SetzeProgrammPfad(const std::string& pfad) {
+  // The link already names the file by its absolute path with every link
+  // resolved: one read instead of resolving it step by step.
   std::error_code fehler;
-  auto echt = std::filesystem::canonical("/proc/self/exe", fehler);
+  auto echt = std::filesystem::read_symlink("/proc/self/exe", fehler);
+  if (fehler || !echt.is_absolute() || !std::filesystem::exists(echt, fehler)) {
+    echt = std::filesystem::canonical("/proc/self/exe", fehler);
+  }
   z.programm_pfad = fehler ? pfad : echt.string();
 }
 
