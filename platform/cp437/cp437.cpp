@@ -149,7 +149,13 @@ std::string NachUtf8(std::string_view text) {
   return aus;
 }
 
-std::string AusUtf8(std::string_view utf8) {
+namespace {
+
+// UTF-8 to code page 437. In a text file the pictures of the control bytes
+// (☺, ♪, →, §, ...) are no text: taken as their bytes they would end lines or
+// the whole text (♪ is CR, → is Ctrl-Z) and be written back as raw control
+// bytes. There they become '?', like any character without a form.
+std::string Umsetzen(std::string_view utf8, bool textdatei) {
   std::string aus;
   aus.reserve(utf8.size());
   for (size_t pos = 0; pos < utf8.size();) {
@@ -161,10 +167,15 @@ std::string AusUtf8(std::string_view utf8) {
     }
     pos += n;
     const int b = AusUnicode(z);
-    aus += b < 0 ? '?' : static_cast<char>(b);
+    const bool bild_eines_steuerzeichens = textdatei && z >= 0x80 && b >= 0 && b < 32;
+    aus += b < 0 || bild_eines_steuerzeichens ? '?' : static_cast<char>(b);
   }
   return aus;
 }
+
+}  // namespace
+
+std::string AusUtf8(std::string_view utf8) { return Umsetzen(utf8, false); }
 
 bool IstUtf8Text(std::string_view roh) {
   bool nicht_ascii = false;
@@ -181,7 +192,7 @@ bool IstUtf8Text(std::string_view roh) {
 std::string TextAusDatei(std::string_view roh, Kodierung* kodierung) {
   if (IstUtf8Text(roh)) {
     if (kodierung) *kodierung = Kodierung::Utf8;
-    return AusUtf8(roh);
+    return Umsetzen(roh, true);
   }
   if (kodierung) *kodierung = Kodierung::Bytes;
   return std::string(roh);

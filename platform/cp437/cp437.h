@@ -34,7 +34,9 @@ bool IstUtf8Text(std::string_view roh);
 // How a text file was encoded, so it can be written back the same way.
 enum class Kodierung { Bytes, Utf8 };
 
-// File bytes to program text, remembering the encoding.
+// File bytes to program text, remembering the encoding. In a UTF-8 file the
+// pictures that code page 437 shows for its control bytes (☺, ♪, →, §, ¶ ...)
+// become '?': taken as those bytes they would end lines or the whole text.
 std::string TextAusDatei(std::string_view roh, Kodierung* kodierung);
 // Program text to file bytes in the given encoding.
 std::string TextFuerDatei(std::string_view text, Kodierung kodierung);

@@ -34,6 +34,26 @@ TEST(Cp437, EveryByteComesBackFromItsGlyph) {
 
 TEST(Cp437, CharacterWithoutFormBecomesQuestionMark) { EXPECT_EQ(cp437::AusUtf8("a€b"), "a?b"); }
 
+TEST(Cp437, PicturesOfControlBytesAreNoText) {
+  // Read from a UTF-8 file, "→" must not end the text nor "♪" the line.
+  struct Fall {
+    const char* utf8;
+    std::string cp;
+  };
+  const Fall faelle[] = {
+      {"Pfeil → weiter", "Pfeil ? weiter"}, {"Note ♪ weiter", "Note ? weiter"},
+      {"§ 5 Absatz 2 ¶", "? 5 Absatz 2 ?"}, {"☺", "?"},
+      {"tab\tbleibt", "tab\tbleibt"},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.utf8);
+    cp437::Kodierung k;
+    EXPECT_EQ(cp437::TextAusDatei(f.utf8, &k), f.cp);
+  }
+  // Text of the program itself keeps its arrows.
+  EXPECT_EQ(cp437::AusUtf8("Bild↓"), "Bild\x19");
+}
+
 TEST(Cp437, ControlBytesSurviveTheRoundTrip) {
   const std::string text =
       "a\r\n\t\x1A"
