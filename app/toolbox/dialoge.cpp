@@ -161,6 +161,25 @@ struct DateiEintrag {
   bool verzeichnis;
 };
 
+// Names are typed as the list shows them, in capitals too (the status line
+// shows them so): a name that is not there as typed stands for the one
+// entry of its directory that differs from it in case only.
+fs::path GrossKleinEgal(const fs::path& p) {
+  std::error_code fehler;
+  if (fs::exists(fs::symlink_status(p, fehler)) || !p.has_filename()) return p;
+  const std::string gesucht = GrossSchrift(cp437::AusUtf8(p.filename().string()));
+  fs::path gefunden;
+  int treffer = 0;
+  for (fs::directory_iterator it(p.parent_path(), fehler), ende; !fehler && it != ende;
+       it.increment(fehler)) {
+    if (GrossSchrift(cp437::AusUtf8(it->path().filename().string())) == gesucht) {
+      gefunden = it->path();
+      ++treffer;
+    }
+  }
+  return treffer == 1 ? gefunden : p;
+}
+
 class LadeDialog {
  public:
   explicit LadeDialog(std::string& maske) : maske_(maske) {}
@@ -320,6 +339,7 @@ class LadeDialog {
     }
     fs::path p(system);
     if (p.is_relative()) p = dir_ / p;
+    p = GrossKleinEgal(p);
     std::error_code fehler;
     if (fs::is_directory(p, fehler)) {
       dir_ = fs::weakly_canonical(p, fehler);

@@ -24,8 +24,10 @@ int DlgJaNein(std::string_view text);
 // mask marked, and a list of the matching files and of the directories to
 // move into; Tab, Shift+Tab (and Down from the name line, Up from the list's
 // top) move between them. Enter on the name line loads the file named there,
-// or takes a mask or a directory typed there and shows the list anew; a name
-// that matches no file gives a message and the dialog stays. Enter or a
+// or takes a mask or a directory typed there and shows the list anew (a name
+// that differs in case only from one file stands for it, as masks match
+// either case); a name that matches no file gives a message and the dialog
+// stays. Enter or a
 // double click on a list entry opens it; a letter in the list jumps to the
 // next entry that begins with it.
 int DlgDateiLaden(std::string& maske);

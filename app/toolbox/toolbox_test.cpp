@@ -919,6 +919,8 @@ TEST_F(LadeTest, Auswahl) {
       // The name line: typing replaces the marked mask.
       {"a name typed", [](auto& k) { K(k.Text("c.dat"), taste::Enter); }, 1, In("c.dat")},
       {"a path typed", [](auto& k) { K(k.Text("sub/d.txt"), taste::Enter); }, 1, In("sub/d.txt")},
+      {"a path typed in capitals", [](auto& k) { K(k.Text("sub/D.TXT"), taste::Enter); }, 1,
+       In("sub/d.txt")},
       {"a name that matches no file: message, dialog stays",
        [](auto& k) {
          K(k.Text("fehlt.txt"), taste::Enter).Dann([] {
@@ -930,13 +932,11 @@ TEST_F(LadeTest, Auswahl) {
        0, ""},
       {"after the message the name is mended",
        [&](auto& k) {
-         K(K(k.Text("b.txt"), taste::Enter), taste::Enter).Dann(name_zeile("b.txt"));
-         K(K(k, taste::Links), taste::Rueck);
-         K(k.Text("dat"), taste::Entf);
-         K(K(k, taste::Entf), taste::Enter);
-         K(K(k, taste::Enter), taste::Esc);
+         K(K(k.Text("c.txt"), taste::Enter), taste::Enter).Dann(name_zeile("c.txt"));
+         for (int i = 0; i < 3; ++i) K(k, taste::Rueck);
+         K(k.Text("dat"), taste::Enter);
        },
-       0, ""},
+       1, In("c.dat")},
       {"Enter on the mask as it stands shows the list anew; the dialog stays",
        [&](auto& k) {
          K(k, taste::Enter).Dann(name_zeile("*.TXT"));
@@ -982,6 +982,37 @@ TEST_F(LadeTest, Auswahl) {
   dos::SetzeSpeicherBudget(10);
   std::string maske = "*.TXT";
   EXPECT_EQ(DlgDateiLaden(maske), 2);
+}
+
+// A name that differs only in case stands for its file when it is the
+// only one of that spelling; with two, the name must be typed exactly.
+TEST_F(LadeTest, GrossUndKleinschreibung) {
+  std::ofstream(ordner_ / "Zwei.txt") << "x";
+  std::ofstream(ordner_ / "zwei.txt") << "x";
+  std::ofstream(ordner_ / "b\xC3\xA4r.txt") << "x";
+  struct Fall {
+    const char* eingabe;
+    int ergebnis;
+    std::string pfad;
+  };
+  const Fall faelle[] = {
+      {"BÄR.TXT", 1, In("b\xC3\xA4r.txt")},
+      {"zwei.txt", 1, In("zwei.txt")},
+      {"ZWEI.TXT", 0, In("*.TXT")},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.eingabe);
+    std::string maske = In("*.TXT");
+    kopflos::Kopflos kf;
+    K(kf.Text(f.eingabe), taste::Enter);
+    if (f.ergebnis == 0) {
+      kf.Dann([] { EXPECT_NE(FindeZeile("wurde nicht gefunden."), 0); });
+      K(K(kf, taste::Enter), taste::Esc);
+    }
+    EXPECT_EQ(DlgDateiLaden(maske), f.ergebnis);
+    EXPECT_EQ(maske, f.pfad);
+    EXPECT_TRUE(kf.Fertig());
+  }
 }
 
 // Names on disk are UTF-8 (or, seldom, other bytes); the dialog shows and
