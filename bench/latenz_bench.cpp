@@ -61,9 +61,14 @@ void LexikonAnlegen() {
   static bool fertig = false;
   if (fertig) return;
   fertig = true;
-  std::string muster = (std::filesystem::temp_directory_path() / "latenzbench.XXXXXX").string();
-  if (!mkdtemp(muster.data())) std::exit(1);
-  std::filesystem::current_path(muster);
+  static std::string ordner =
+      (std::filesystem::temp_directory_path() / "latenzbench.XXXXXX").string();
+  if (!mkdtemp(ordner.data())) std::exit(1);
+  std::filesystem::current_path(ordner);
+  std::atexit([] {
+    std::error_code fehler;
+    std::filesystem::remove_all(ordner, fehler);
+  });
   constexpr int kGesamt = lexikon::kLexHoechstens, kGross = 5000;
   std::string daten, index(104, '\0');
   int32_t bis = 0;
