@@ -1,5 +1,6 @@
 #include "platform/cp437/cp437.h"
 
+#include <algorithm>
 #include <array>
 
 namespace cp437 {
@@ -194,7 +195,11 @@ std::string TextAusDatei(std::string_view roh, Kodierung* kodierung) {
     if (kodierung) *kodierung = Kodierung::Utf8;
     return Umsetzen(roh, true);
   }
-  if (kodierung) *kodierung = Kodierung::Bytes;
+  // Plain ASCII is UTF-8 too: written back unchanged, and umlauts typed into
+  // it are saved as other programs on the machine read them.
+  const bool ascii =
+      std::all_of(roh.begin(), roh.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; });
+  if (kodierung) *kodierung = ascii ? Kodierung::Utf8 : Kodierung::Bytes;
   return std::string(roh);
 }
 

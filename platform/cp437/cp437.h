@@ -28,7 +28,8 @@ std::string AusUtf8(std::string_view utf8);
 
 // True when the bytes are valid UTF-8 and hold at least one non-ASCII
 // character: such a text file is converted when read and written back as
-// UTF-8. Every other file is taken byte for byte.
+// UTF-8. A plain ASCII file counts as UTF-8 as well (its bytes are the same
+// either way); every other file is taken byte for byte.
 bool IstUtf8Text(std::string_view roh);
 
 // How a text file was encoded, so it can be written back the same way.

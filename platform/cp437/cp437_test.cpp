@@ -81,9 +81,11 @@ TEST(Cp437, TextFileEncodingRule) {
             "Stra\xE1"
             "e");
   EXPECT_EQ(k, cp437::Kodierung::Bytes);
-  // Plain ASCII stays as it is.
-  EXPECT_EQ(cp437::TextAusDatei("abc", &k), "abc");
-  EXPECT_EQ(k, cp437::Kodierung::Bytes);
+  // Plain ASCII stays as it is, and what is typed into it later is saved as UTF-8.
+  EXPECT_EQ(cp437::TextAusDatei("abc\r\n", &k), "abc\r\n");
+  EXPECT_EQ(k, cp437::Kodierung::Utf8);
+  EXPECT_EQ(cp437::TextFuerDatei("abc\r\n", k), "abc\r\n");
+  EXPECT_EQ(cp437::TextFuerDatei("\x84", k), "\xC3\xA4");
 }
 
 }  // namespace
