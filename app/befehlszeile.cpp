@@ -1,6 +1,8 @@
 #include "app/befehlszeile.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -112,10 +114,26 @@ int SpracheVorbereiten(const Optionen& o, bool spricht) {
   return 0;
 }
 
-void SpracheBeenden() {
+// Completes the WAV file, the trace and standard output. A write that failed
+// on any of them (a full disk) is said in one line each, and the run then
+// ends with exit code 1 instead of counting as done.
+bool SpracheBeenden(const Optionen& o) {
   audio::Senke().Abwarten();
-  audio::SetzeSenke(nullptr);  // a WAV file is complete now
-  spur::Schliessen();
+  bool gut = true;
+  std::string fehler;
+  if (!audio::SenkeAbschliessen(&fehler)) {
+    Fehlerzeile("cannot write WAV file " + o.wav + ": " + fehler);
+    gut = false;
+  }
+  if (!spur::Schliessen()) {
+    Fehlerzeile("cannot write trace file " + o.spur);
+    gut = false;
+  }
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    Fehlerzeile(std::string("cannot write standard output: ") + std::strerror(errno));
+    gut = false;
+  }
+  return gut;
 }
 
 // Parses a decimal number as start-up does: leading blanks, an optional
@@ -164,8 +182,7 @@ int VollbildStarten(const Optionen& o, const std::string& datei, Vollbildprogram
     return 2;
   }
   const int code = vollbild(datei, o.wav.empty());
-  SpracheBeenden();
-  return code;
+  return SpracheBeenden(o) ? code : 1;
 }
 
 }  // namespace
@@ -328,8 +345,7 @@ int Befehlszeile(int argc, char** argv, Vollbildprogramm vollbild) {
   }
   if (const int fehler = SpracheVorbereiten(o, gewaehlt->spricht); fehler != 0) return fehler;
   const int ergebnis = gewaehlt->ausfuehren();
-  SpracheBeenden();
-  return ergebnis;
+  return SpracheBeenden(o) ? ergebnis : 1;
 }
 
 }  // namespace app

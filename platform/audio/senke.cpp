@@ -33,6 +33,12 @@ void SetzeSenke(std::unique_ptr<Klangsenke> senke) {
   Aktuelle() = senke ? std::move(senke) : StummeSenke();
 }
 
+bool SenkeAbschliessen(std::string* fehler) {
+  const bool gut = Senke().Abschliessen(fehler);
+  SetzeSenke(nullptr);
+  return gut;
+}
+
 std::unique_ptr<Klangsenke> StummeSenke() { return std::make_unique<Stumm>(); }
 
 }  // namespace audio

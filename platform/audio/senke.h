@@ -23,6 +23,9 @@ class Klangsenke {
   // Returns when everything written so far has been played (for a file:
   // written out). A speaking call ends with this.
   virtual void Abwarten() {}
+  // Ends the output (a file is closed). False, with the reason, when anything
+  // written since the start could not be put out in full.
+  virtual bool Abschliessen(std::string* /*fehler*/) { return true; }
   // Samples on the timeline so far.
   uint64_t Geschrieben() const { return geschrieben_; }
 
@@ -34,6 +37,10 @@ class Klangsenke {
 Klangsenke& Senke();
 // Replaces the sink of the run (nullptr: back to the silent one).
 void SetzeSenke(std::unique_ptr<Klangsenke> senke);
+
+// Ends the sink of the run and goes back to the silent one. False, with the
+// reason, when its output was not complete (a full disk under a WAV file).
+bool SenkeAbschliessen(std::string* fehler);
 
 // A sink that drops the samples and only counts them.
 std::unique_ptr<Klangsenke> StummeSenke();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -21,21 +22,27 @@ class WavSenke : public Klangsenke {
   static constexpr size_t kStueck = 1 << 17;
 
   explicit WavSenke(SNDFILE* datei) : datei_(datei) { puffer_.reserve(kStueck); }
-  ~WavSenke() override {
-    if (schreiber_.joinable()) {
-      Leeren();
-      {
-        std::unique_lock sperre(mutex_);
-        frei_.wait(sperre, [this] { return !voll_; });
-        ende_ = true;
+  ~WavSenke() override { Abschliessen(nullptr); }
+  bool Abschliessen(std::string* fehler) override {
+    if (datei_) {
+      if (schreiber_.joinable()) {
+        Leeren();
+        {
+          std::unique_lock sperre(mutex_);
+          frei_.wait(sperre, [this] { return !voll_; });
+          ende_ = true;
+        }
+        arbeit_.notify_one();
+        schreiber_.join();
+      } else if (!puffer_.empty()) {
+        // Less than a piece in all (a word, a line): no thread was needed.
+        Schreiben(puffer_.data(), puffer_.size());
       }
-      arbeit_.notify_one();
-      schreiber_.join();
-    } else if (!puffer_.empty()) {
-      // Less than a piece in all (a word, a line): no thread was needed.
-      sf_write_short(datei_, puffer_.data(), static_cast<sf_count_t>(puffer_.size()));
+      if (sf_close(datei_) != 0 && fehler_.empty()) fehler_ = "the file could not be completed";
+      datei_ = nullptr;
     }
-    sf_close(datei_);
+    if (fehler && !fehler_.empty()) *fehler = fehler_;
+    return fehler_.empty();
   }
   WavSenke(const WavSenke&) = delete;
   WavSenke& operator=(const WavSenke&) = delete;
@@ -47,7 +54,7 @@ class WavSenke : public Klangsenke {
       // Too large for a piece: written here, after the pieces before it.
       std::unique_lock sperre(mutex_);
       frei_.wait(sperre, [this] { return !voll_; });
-      sf_write_short(datei_, proben.data(), static_cast<sf_count_t>(proben.size()));
+      Schreiben(proben.data(), proben.size());
       return;
     }
     puffer_.insert(puffer_.end(), proben.begin(), proben.end());
@@ -64,6 +71,14 @@ class WavSenke : public Klangsenke {
   }
 
  private:
+  bool SchreibeRoh(const int16_t* proben, size_t n) {
+    return sf_write_short(datei_, proben, static_cast<sf_count_t>(n)) == static_cast<sf_count_t>(n);
+  }
+  // On the caller's thread, with the writing thread idle.
+  void Schreiben(const int16_t* proben, size_t n) {
+    if (!SchreibeRoh(proben, n) && fehler_.empty()) fehler_ = sf_strerror(datei_);
+  }
+
   // Hands the filled piece to the writing thread once it has written the
   // last one, and goes on with an empty one. The thread starts with the
   // first piece.
@@ -89,8 +104,9 @@ class WavSenke : public Klangsenke {
       arbeit_.wait(sperre, [this] { return voll_ || ende_; });
       if (!voll_) return;
       sperre.unlock();
-      sf_write_short(datei_, unterwegs_.data(), static_cast<sf_count_t>(unterwegs_.size()));
+      const bool gut = SchreibeRoh(unterwegs_.data(), unterwegs_.size());
       sperre.lock();
+      if (!gut && fehler_.empty()) fehler_ = sf_strerror(datei_);
       voll_ = false;
       frei_.notify_one();
     }
@@ -103,6 +119,7 @@ class WavSenke : public Klangsenke {
   std::condition_variable arbeit_, frei_;
   bool voll_ = false;
   bool ende_ = false;
+  std::string fehler_;  // the first write that failed; under mutex_ while the thread runs
   std::thread schreiber_;
 };
 

@@ -9,6 +9,7 @@ struct SpurZustand {
   std::FILE* datei = nullptr;
   bool eigene_datei = false;
   std::string* ziel = nullptr;
+  bool fehler = false;  // a line of the file was not written in full
 };
 SpurZustand z;
 
@@ -18,9 +19,10 @@ void Zeile(const std::string& zeile) {
     *z.ziel += '\n';
   }
   if (z.datei) {
-    std::fputs(zeile.c_str(), z.datei);
-    std::fputc('\n', z.datei);
-    std::fflush(z.datei);
+    if (std::fputs(zeile.c_str(), z.datei) == EOF || std::fputc('\n', z.datei) == EOF ||
+        std::fflush(z.datei) != 0) {
+      z.fehler = true;
+    }
   }
 }
 
@@ -39,11 +41,11 @@ bool OeffneDatei(const std::string& pfad) {
 
 void Mitschneiden(std::string* ziel) { z.ziel = ziel; }
 
-void Schliessen() {
-  if (z.eigene_datei) std::fclose(z.datei);
-  z.datei = nullptr;
-  z.eigene_datei = false;
-  z.ziel = nullptr;
+bool Schliessen() {
+  bool gut = !z.fehler;
+  if (z.eigene_datei && std::fclose(z.datei) != 0) gut = false;
+  z = SpurZustand{};
+  return gut;
 }
 
 bool Aktiv() { return z.datei != nullptr || z.ziel != nullptr; }

@@ -20,7 +20,8 @@ namespace spur {
 bool OeffneDatei(const std::string& pfad);
 // Sends the trace into *ziel (appending); nullptr turns the trace off.
 void Mitschneiden(std::string* ziel);
-void Schliessen();
+// Closes the trace file. False when a line could not be written in full.
+bool Schliessen();
 bool Aktiv();
 
 // A code page 437 string quoted as the trace writes it.

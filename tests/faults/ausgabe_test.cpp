@@ -69,16 +69,9 @@ TEST(FaultsAusgabe, FullOutputEndsTheProgramByItself) {
   }
 }
 
-// FAULT (platform/audio/wav.cpp WavSenke, platform/spur's trace file, and
-// app/befehlszeile.cpp at the end of a mode): write errors on the outputs
-// are not looked at. sf_write_short's count and sf_close's result are
-// dropped, the trace file's and standard output's write errors are never
-// checked, so a run whose WAV file, trace or output was cut off by a full
-// disk ends with exit code 0 and no word: a failure reported as success.
-// Reproduce: talvorex --phonemes hallo >/dev/full; echo $?  (prints 0), or
-// --wav into a 16 KB tmpfs (a 16 KB WAV, exit code 0). Enable once a failed
-// output gives one line on standard error and a non-zero exit code.
-TEST(FaultsAusgabe, DISABLED_FullOutputIsReportedAndNotASuccess) {
+// A WAV file, trace or standard output cut off by a full disk is no success:
+// one line on standard error names the output, and the exit code is not 0.
+TEST(FaultsAusgabe, FullOutputIsReportedAndNotASuccess) {
   for (const Fall& f : kFaelle) {
     SCOPED_TRACE(f.name);
     Ordner ordner;
