@@ -82,20 +82,10 @@ void Annehmen(const std::string& wort, const toolbox::Eingabezeile& feld) {
   // A lexicon that cannot be read or written is reported here instead of
   // ending the program: the text in the editor must not be lost over it.
   std::string grund;
-  switch (LexEintragenStill(LexEintrag{wort.substr(0, kLexFeld), ergebnis.substr(0, kLexFeld)},
-                            &grund)) {
-    case LexAusgang::OhneBuchstabe:
-      speech::SprichZeile("Index Fehler");
-      break;
-    case LexAusgang::Voll:
-      speech::SprichZeile("lexikon ist voll");
-      break;
-    case LexAusgang::Lesefehler:
-    case LexAusgang::Schreibfehler:
-      toolbox::DlgMeldung(" Das Lexikon konnte nicht gespeichert werden:\r " + grund, 1);
-      break;
-    default:
-      break;
+  const LexAusgang ausgang = LexEintragenGesprochen(
+      LexEintrag{wort.substr(0, kLexFeld), ergebnis.substr(0, kLexFeld)}, &grund);
+  if (ausgang == LexAusgang::Lesefehler || ausgang == LexAusgang::Schreibfehler) {
+    toolbox::DlgMeldung(" Das Lexikon konnte nicht gespeichert werden:\r " + grund, 1);
   }
   speech::SprichZeile("Daten Bank be endet");
 }

@@ -446,15 +446,16 @@ std::vector<LexAusgang> LexEintragenAlle(const std::vector<LexEintrag>& eintraeg
   return ausgaenge;
 }
 
+LexAusgang LexEintragenGesprochen(const LexEintrag& eintrag, std::string* grund) {
+  const LexAusgang ausgang = LexEintragenStill(eintrag, grund);
+  if (ausgang == LexAusgang::OhneBuchstabe) speech::SprichZeile("Index Fehler");
+  if (ausgang == LexAusgang::Voll) speech::SprichZeile("lexikon ist voll");
+  return ausgang;
+}
+
 void LexEintragen(const LexEintrag& eintrag) {
   std::string grund;
-  switch (LexEintragenStill(eintrag, &grund)) {
-    case LexAusgang::OhneBuchstabe:
-      speech::SprichZeile("Index Fehler");
-      break;
-    case LexAusgang::Voll:
-      speech::SprichZeile("lexikon ist voll");
-      break;
+  switch (LexEintragenGesprochen(eintrag, &grund)) {
     case LexAusgang::Lesefehler:
       dos::Laufzeitfehler(kLesefehler, std::string(kLexDaten) + ": " + grund);
     case LexAusgang::Schreibfehler:

@@ -103,6 +103,10 @@ enum class LexAusgang {
 // exit, for callers that report themselves. *grund gets the system's reason
 // for a read or write failure.
 LexAusgang LexEintragenStill(const LexEintrag& eintrag, std::string* grund = nullptr);
+// LexEintragen's spoken messages ("Index Fehler", "lexikon ist voll") without
+// its run-time error: a file that cannot be read or written is left to the
+// caller to report, with the reason in *grund.
+LexAusgang LexEintragenGesprochen(const LexEintrag& eintrag, std::string* grund = nullptr);
 
 // Many entries in one update: each is decided as LexEintragen would decide it
 // after the ones before it, and the files are written once at the end (or
