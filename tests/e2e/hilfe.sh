@@ -46,7 +46,16 @@ stabil() {
 }
 
 # The page title stands on the top edge of the box in the help window.
-titel() { e2e_bildschirm "$1" | sed -n 4p | grep -qF -- "$2" || e2e_fehler "$1" "Titel nicht: $2"; }
+# It is waited for: the same words may stand elsewhere on the screen first (in
+# the index's list).
+titel() {
+  local i
+  for ((i = 0; i < 200; i++)); do
+    e2e_bildschirm "$1" | sed -n 4p | grep -qF -- "$2" && return 0
+    sleep 0.05
+  done
+  e2e_fehler "$1" "Titel nicht: $2"
+}
 
 e2e_start h "$lauf"
 e2e_warte h "TALVOREX Version 4.01s"
