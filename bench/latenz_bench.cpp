@@ -18,6 +18,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include "bench/grosses_lexikon.h"
 #include "editor/lesen.h"
 #include "editor/schleife.h"
 #include "editor/zustand.h"
@@ -55,8 +56,7 @@ class ErsterRahmen : public audio::Klangsenke {
   Uhr::time_point erster_;
 };
 
-// A full lexicon in a directory of its own, made once for the run: the S group
-// holds 5000 records, the other 25 letters share the rest.
+// A full lexicon in a directory of its own, made once for the run.
 void LexikonAnlegen() {
   static bool fertig = false;
   if (fertig) return;
@@ -69,29 +69,7 @@ void LexikonAnlegen() {
     std::error_code fehler;
     std::filesystem::remove_all(ordner, fehler);
   });
-  constexpr int kGesamt = lexikon::kLexHoechstens, kGross = 5000;
-  std::string daten, index(104, '\0');
-  int32_t bis = 0;
-  int rest = kGesamt - kGross;
-  for (int l = 1; l <= 26; ++l) {
-    const char buchstabe = static_cast<char>('A' + l - 1);
-    const int teilen = 27 - l - (l < 19 ? 1 : 0);
-    const int n = buchstabe == 'S' ? kGross : rest / teilen;
-    if (buchstabe != 'S') rest -= n;
-    for (int r = 0; r < n; ++r) {
-      std::string satz(62, '\0');
-      const std::string text = std::string(1, buchstabe) + "ort" + std::to_string(r);
-      satz[0] = static_cast<char>(text.size());
-      satz.replace(1, text.size(), text);
-      satz[31] = 4;
-      satz.replace(32, 4, "vort");
-      daten += satz;
-    }
-    bis += n;
-    for (int k = 0; k < 4; ++k) index[(l - 1) * 4 + k] = static_cast<char>(bis >> (8 * k) & 0xFF);
-  }
-  if (bis != kGesamt || !dos::SchreibeDateiAtomar("LX.PDF", daten) ||
-      !dos::SchreibeDateiAtomar("LX.IDX", index)) {
+  if (!bench::GrossesLexikonSchreiben()) {
     std::exit(1);
   }
   // At rest, lookups may scan an in-memory copy of LX.PDF.

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "bench/grosses_lexikon.h"
 #include "lexicon/lexikon.h"
 #include "platform/cp437/cp437.h"
 #include "platform/dos/dos.h"
@@ -65,8 +66,7 @@ void BM_ZahlZuPhonemen(benchmark::State& state) {
 }
 BENCHMARK(BM_ZahlZuPhonemen);
 
-// A full lexicon of 32767 records in a directory of its own: the S group
-// holds 5000 records, the other 25 letters share the rest.
+// A full lexicon of 32767 records in a directory of its own.
 class VollesLexikon : public benchmark::Fixture {
  public:
   void SetUp(const benchmark::State&) override {
@@ -78,30 +78,7 @@ class VollesLexikon : public benchmark::Fixture {
     ordner_ = muster;
     std::filesystem::current_path(ordner_);
 
-    constexpr int kGesamt = lexikon::kLexHoechstens, kGross = 5000;
-    std::string daten, index(104, '\0');
-    int32_t bis = 0;
-    int rest = kGesamt - kGross;
-    for (int l = 1; l <= 26; ++l) {
-      const char buchstabe = static_cast<char>('A' + l - 1);
-      // the letters from this one on that share the rest (S has its own)
-      const int teilen = 27 - l - (l < 19 ? 1 : 0);
-      const int n = buchstabe == 'S' ? kGross : rest / teilen;
-      if (buchstabe != 'S') rest -= n;
-      for (int r = 0; r < n; ++r) {
-        std::string satz(62, '\0');
-        const std::string text = std::string(1, buchstabe) + "ort" + std::to_string(r);
-        satz[0] = static_cast<char>(text.size());
-        satz.replace(1, text.size(), text);
-        satz[31] = 4;
-        satz.replace(32, 4, "vort");
-        daten += satz;
-      }
-      bis += n;
-      for (int k = 0; k < 4; ++k) index[(l - 1) * 4 + k] = static_cast<char>(bis >> (8 * k) & 0xFF);
-    }
-    if (bis != kGesamt || !dos::SchreibeDateiAtomar("LX.PDF", daten) ||
-        !dos::SchreibeDateiAtomar("LX.IDX", index)) {
+    if (!bench::GrossesLexikonSchreiben()) {
       std::exit(1);
     }
     // A lexicon the user keeps is at rest while it is read: give the files
