@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "lexicon/testing/lexikon_bytes.h"
 #include "platform/dos/dos.h"
 #include "platform/spur/spur.h"
 
@@ -24,32 +25,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// One record as it stands in LX.PDF (unused bytes are written as zeros).
-std::string Satz(const std::string& text, const std::string& phoneme) {
-  std::string s(62, '\0');
-  s[0] = static_cast<char>(text.size());
-  s.replace(1, text.size(), text);
-  s[31] = static_cast<char>(phoneme.size());
-  s.replace(32, phoneme.size(), phoneme);
-  return s;
-}
-
-// LX.IDX with the given entries (letter 1..26, value); all others 0.
-std::string Index(std::initializer_list<std::pair<int, int32_t>> eintraege) {
-  std::string b(104, '\0');
-  for (auto [l, v] : eintraege) {
-    for (int k = 0; k < 4; ++k) {
-      b[(l - 1) * 4 + k] = static_cast<char>(static_cast<uint32_t>(v) >> (8 * k) & 0xFF);
-    }
-  }
-  return b;
-}
-
-std::string Datei(const char* name) {
-  std::string inhalt;
-  if (!dos::LiesDatei(name, &inhalt)) return "<fehlt>";
-  return inhalt;
-}
+using lexikon::pruefbytes::Datei;
+using lexikon::pruefbytes::Index;
+using lexikon::pruefbytes::Satz;
 
 void Schreibe(const char* name, const std::string& inhalt) {
   ASSERT_TRUE(dos::SchreibeDateiAtomar(name, inhalt));

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "lexicon/lexikon.h"
+#include "lexicon/testing/lexikon_bytes.h"
 #include "platform/dos/dos.h"
 
 namespace lexwerkzeug {
@@ -18,30 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Satz(const std::string& text, const std::string& phoneme) {
-  std::string s(62, '\0');
-  s[0] = static_cast<char>(text.size());
-  s.replace(1, text.size(), text);
-  s[31] = static_cast<char>(phoneme.size());
-  s.replace(32, phoneme.size(), phoneme);
-  return s;
-}
-
-std::string Index(std::initializer_list<std::pair<int, int32_t>> eintraege) {
-  std::string b(104, '\0');
-  for (auto [l, v] : eintraege) {
-    for (int k = 0; k < 4; ++k) {
-      b[(l - 1) * 4 + k] = static_cast<char>(static_cast<uint32_t>(v) >> (8 * k) & 0xFF);
-    }
-  }
-  return b;
-}
-
-std::string Datei(const char* name) {
-  std::string inhalt;
-  if (!dos::LiesDatei(name, &inhalt)) return "<fehlt>";
-  return inhalt;
-}
+using lexikon::pruefbytes::Datei;
+using lexikon::pruefbytes::Index;
+using lexikon::pruefbytes::Satz;
 
 struct Lauf {
   int code;
