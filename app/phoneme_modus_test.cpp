@@ -10,26 +10,16 @@
 #include <unistd.h>
 
 #include "lexicon/lexikon.h"
+#include "lexicon/testing/lexikon_ordner.h"
 #include "platform/dos/dos.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class PhonemModusTest : public ::testing::Test {
+class PhonemModusTest : public lexikon::pruefung::LexikonOrdnerTest {
  protected:
-  void SetUp() override {
-    alt_ = fs::current_path();
-    std::string muster = (fs::temp_directory_path() / "phonemmodus.XXXXXX").string();
-    ASSERT_NE(mkdtemp(muster.data()), nullptr);
-    ordner_ = muster;
-    fs::current_path(ordner_);
-    lexikon::LexEinrichten();
-  }
-  void TearDown() override {
-    fs::current_path(alt_);
-    fs::remove_all(ordner_);
-  }
+  PhonemModusTest() : LexikonOrdnerTest("phonemmodus") {}
 
   // Runs the program in the test's directory; standard output, or the exit
   // code when it is not 0.
@@ -50,8 +40,6 @@ class PhonemModusTest : public ::testing::Test {
     for (const auto& e : fs::directory_iterator(ordner_)) namen.insert(e.path().filename());
     return namen;
   }
-
-  fs::path alt_, ordner_;
 };
 
 TEST_F(PhonemModusTest, OhneLexikonDieRegeln) {

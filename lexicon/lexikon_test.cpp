@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "lexicon/testing/lexikon_bytes.h"
+#include "lexicon/testing/lexikon_ordner.h"
 #include "platform/dos/dos.h"
 #include "platform/spur/spur.h"
 
@@ -25,9 +26,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using lexikon::pruefbytes::Datei;
-using lexikon::pruefbytes::Index;
-using lexikon::pruefbytes::Satz;
+using lexikon::pruefung::Datei;
+using lexikon::pruefung::Index;
+using lexikon::pruefung::Satz;
 
 void Schreibe(const char* name, const std::string& inhalt) {
   ASSERT_TRUE(dos::SchreibeDateiAtomar(name, inhalt));
@@ -53,27 +54,17 @@ std::string Gesprochen(F f) {
 
 // Every test works in a directory of its own: the lexicon files live in the
 // current directory, and the tests run in parallel.
-class LexikonTest : public ::testing::Test {
+class LexikonTest : public lexikon::pruefung::LexikonOrdnerTest {
  protected:
-  void SetUp() override {
-    alt_ = fs::current_path();
-    std::string muster = (fs::temp_directory_path() / "lexikon_test.XXXXXX").string();
-    ASSERT_NE(mkdtemp(muster.data()), nullptr);
-    ordner_ = muster;
-    fs::current_path(ordner_);
-    LexEinrichten();
-  }
+  LexikonTest() : LexikonOrdnerTest("lexikon_test") {}
   void TearDown() override {
     dos::SchreibfehlerAb(0);
-    fs::current_path(alt_);
-    fs::remove_all(ordner_);
+    LexikonOrdnerTest::TearDown();
   }
 
   void Eintragen(const std::string& text, const std::string& phoneme) {
     LexEintragen({text, phoneme});
   }
-
-  fs::path alt_, ordner_;
 };
 
 TEST_F(LexikonTest, EinfuegenInDieGruppenUndUeberschreibenAnOrt) {

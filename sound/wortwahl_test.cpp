@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "lexicon/lexikon.h"
+#include "lexicon/testing/lexikon_ordner.h"
 #include "platform/cp437/cp437.h"
 #include "sound/wort.h"
 #include "speech/lautregeln.h"
@@ -17,21 +18,9 @@ namespace fs = std::filesystem;
 std::string Cp(const char* utf8) { return cp437::AusUtf8(utf8); }
 
 // The lexicon files live in the current directory: each test gets its own.
-class WortWahlTest : public ::testing::Test {
+class WortWahlTest : public lexikon::pruefung::LexikonOrdnerTest {
  protected:
-  void SetUp() override {
-    alt_ = fs::current_path();
-    std::string muster = (fs::temp_directory_path() / "wortwahl_test.XXXXXX").string();
-    ASSERT_NE(mkdtemp(muster.data()), nullptr);
-    ordner_ = muster;
-    fs::current_path(ordner_);
-    lexikon::LexEinrichten();
-  }
-  void TearDown() override {
-    fs::current_path(alt_);
-    fs::remove_all(ordner_);
-  }
-  fs::path alt_, ordner_;
+  WortWahlTest() : LexikonOrdnerTest("wortwahl_test") {}
 };
 
 struct Fall {

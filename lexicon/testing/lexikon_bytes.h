@@ -9,7 +9,7 @@
 
 #include "platform/dos/dos.h"
 
-namespace lexikon::pruefbytes {
+namespace lexikon::pruefung {
 
 // One record as it stands in LX.PDF (unused bytes are written as zeros).
 inline std::string Satz(const std::string& text, const std::string& phoneme) {
@@ -39,4 +39,4 @@ inline std::string Datei(const char* name) {
   return inhalt;
 }
 
-}  // namespace lexikon::pruefbytes
+}  // namespace lexikon::pruefung

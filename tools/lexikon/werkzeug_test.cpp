@@ -12,6 +12,7 @@
 
 #include "lexicon/lexikon.h"
 #include "lexicon/testing/lexikon_bytes.h"
+#include "lexicon/testing/lexikon_ordner.h"
 #include "platform/dos/dos.h"
 
 namespace lexwerkzeug {
@@ -19,29 +20,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using lexikon::pruefbytes::Datei;
-using lexikon::pruefbytes::Index;
-using lexikon::pruefbytes::Satz;
+using lexikon::pruefung::Datei;
+using lexikon::pruefung::Index;
+using lexikon::pruefung::Satz;
 
 struct Lauf {
   int code;
   std::string aus, fehler;
 };
 
-class WerkzeugTest : public ::testing::Test {
+class WerkzeugTest : public lexikon::pruefung::LexikonOrdnerTest {
  protected:
-  void SetUp() override {
-    alt_ = fs::current_path();
-    std::string muster = (fs::temp_directory_path() / "lexwerkzeug_test.XXXXXX").string();
-    ASSERT_NE(mkdtemp(muster.data()), nullptr);
-    ordner_ = muster;
-    fs::current_path(ordner_);
-    lexikon::LexEinrichten();
-  }
+  WerkzeugTest() : LexikonOrdnerTest("lexwerkzeug_test") {}
   void TearDown() override {
     dos::SchreibfehlerAb(0);
-    fs::current_path(alt_);
-    fs::remove_all(ordner_);
+    LexikonOrdnerTest::TearDown();
   }
 
   static Lauf Rufe(std::vector<std::string> args) {
@@ -58,8 +51,6 @@ class WerkzeugTest : public ::testing::Test {
     const Lauf l = Rufe({"check"});
     EXPECT_EQ(l.code, 0) << l.aus << l.fehler;
   }
-
-  fs::path alt_, ordner_;
 };
 
 TEST_F(WerkzeugTest, FalscheAufrufe) {
