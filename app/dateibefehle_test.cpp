@@ -22,6 +22,7 @@
 #include "platform/spur/spur.h"
 #include "platform/testing/aufnahme.h"
 #include "platform/testing/kopflos.h"
+#include "platform/testing/ordnerdateien.h"
 
 namespace app {
 namespace {
@@ -30,7 +31,7 @@ namespace fs = std::filesystem;
 namespace taste = toolbox::taste;
 namespace scan = tasten::scan;
 
-class DateibefehleTest : public ::testing::Test {
+class DateibefehleTest : public ::testing::Test, protected pruefung::Ordnerdateien {
  protected:
   void SetUp() override {
     alt_ = fs::current_path();
@@ -73,16 +74,7 @@ class DateibefehleTest : public ::testing::Test {
     return alle;
   }
 
-  void Datei(const std::string& name, const std::string& inhalt) {
-    std::ofstream(ordner_ / name, std::ios::binary) << inhalt;
-  }
-  std::string Lies(const std::string& name) {
-    std::string inhalt;
-    dos::LiesDatei((ordner_ / name).string(), &inhalt);
-    return inhalt;
-  }
-
-  fs::path alt_, ordner_;
+  fs::path alt_;
   std::string spur_;
 };
 

@@ -26,6 +26,7 @@
 #include "platform/spur/spur.h"
 #include "platform/testing/aufnahme.h"
 #include "platform/testing/kopflos.h"
+#include "platform/testing/ordnerdateien.h"
 #include "sound/ausgabe.h"
 
 namespace app {
@@ -52,7 +53,7 @@ std::string Woerter(const std::string& text) {
 
 // Each test runs in its own directory, with the toolbox's settings record
 // there too, a recording sink and the trace in a string.
-class ShellTest : public ::testing::Test {
+class ShellTest : public ::testing::Test, protected pruefung::Ordnerdateien {
  protected:
   void SetUp() override {
     ordner_ = fs::temp_directory_path() /
@@ -76,15 +77,6 @@ class ShellTest : public ::testing::Test {
     dos::SetzeSpeicherBudget(16ull * 1024 * 1024);
     fs::current_path(alt_);
     fs::remove_all(ordner_);
-  }
-
-  void Datei(const std::string& name, const std::string& inhalt) {
-    std::ofstream(ordner_ / name, std::ios::binary) << inhalt;
-  }
-  std::string Lies(const std::string& name) {
-    std::string inhalt;
-    dos::LiesDatei((ordner_ / name).string(), &inhalt);
-    return inhalt;
   }
 
   // Start-up up to the main loop; the key 'x' ends the title. The file named
@@ -116,7 +108,7 @@ class ShellTest : public ::testing::Test {
     return an;
   }
 
-  fs::path ordner_, alt_;
+  fs::path alt_;
   std::string spur_;
 };
 

@@ -20,6 +20,7 @@
 #include "help/hilfe.h"
 #include "lexicon/lexikon.h"
 #include "platform/spur/spur.h"
+#include "platform/testing/ordnerdateien.h"
 #include "sound/ausgabe.h"
 #include "sound/wort.h"
 
@@ -71,7 +72,7 @@ class TipperMitZwischentaste : public Tipper {
   bool gedrueckt_ = false;
 };
 
-class EdiLesenTest : public EditorTest {
+class EdiLesenTest : public EditorTest, protected pruefung::Ordnerdateien {
  protected:
   void SetUp() override {
     EditorTest::SetUp();
@@ -109,16 +110,7 @@ class EdiLesenTest : public EditorTest {
     return Woerter(spur_);
   }
 
-  void Datei(const std::string& name, const std::string& inhalt) {
-    std::ofstream(ordner_ / name, std::ios::binary) << inhalt;
-  }
-  std::string Lies(const std::string& name) {
-    std::string inhalt;
-    dos::LiesDatei((ordner_ / name).string(), &inhalt);
-    return inhalt;
-  }
-
-  fs::path alt_, ordner_;
+  fs::path alt_;
   std::string spur_;
   std::string name_ = "NONAME.TXT";
   int spalte_ = 1, fensterzeile_ = 1, zeile_ = 1;
