@@ -147,13 +147,7 @@ TEST_F(EdiAnzeigeTest, MovementCommands) {
     SCOPED_TRACE(f.name);
     EdiText t = TextAus(Nummeriert(f.zeilen));
     Tipper tipper;
-    for (const auto& k : f.tasten) {
-      if (k.erweitert) {
-        tipper.Erw(k.code);
-      } else {
-        tipper.Code(k.code);
-      }
-    }
+    tipper.Tasten(f.tasten);
     std::string name = "NONAME.TXT";
     int zeile = f.zeile, spalte = f.spalte, fensterzeile = f.fensterzeile;
     EdiBearbeiten(name, t, spalte, fensterzeile, zeile);

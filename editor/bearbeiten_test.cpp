@@ -192,13 +192,7 @@ TEST_F(EdiBearbeitenTest, EditingCommands) {
     Edi().EdiUeberschreiben = f.ueberschreiben;
     EdiText t = TextAus(f.zeilen);
     Tipper tipper;
-    for (const auto& k : f.tasten) {
-      if (k.erweitert) {
-        tipper.Erw(k.code);
-      } else {
-        tipper.Code(k.code);
-      }
-    }
+    tipper.Tasten(f.tasten);
     const int glocken = bild::Bild().glocken;
     std::string name = "x";
     int zeile = f.zeile, spalte = f.spalte, fensterzeile = f.zeile;

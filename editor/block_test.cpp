@@ -271,13 +271,7 @@ TEST_F(EdiBlockTest, LeaveKeys) {
     EdiText& t = Text({"abc"});
     Tipper tipper;
     tipper.Code(11);
-    for (const auto& k : f.tasten) {
-      if (k.erweitert) {
-        tipper.Erw(k.code);
-      } else {
-        tipper.Code(k.code);
-      }
-    }
+    tipper.Tasten(f.tasten);
     tipper.Text("zz");
     std::string name = "x";
     int zeile = 1, spalte = 1, fensterzeile = 1;

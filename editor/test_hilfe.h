@@ -93,6 +93,11 @@ class Tipper : public bild::Frontend {
     tasten_.push_back({scan, true});
     return *this;
   }
+  // Each key of a table pressed once, plain or extended as it says.
+  Tipper& Tasten(const std::vector<Taste>& tasten) {
+    for (const Taste& k : tasten) k.erweitert ? Erw(k.code) : Code(k.code);
+    return *this;
+  }
   // n presses of a held extended key.
   Tipper& Halten(uint8_t scan, int n) {
     for (int i = 0; i < n; ++i) tasten_.push_back({scan, true, true});
