@@ -34,11 +34,7 @@ namespace scan = tasten::scan;
 class DateibefehleTest : public ::testing::Test, protected pruefung::Ordnerdateien {
  protected:
   void SetUp() override {
-    alt_ = fs::current_path();
-    std::string muster = (fs::temp_directory_path() / "dateibefehle_test.XXXXXX").string();
-    ASSERT_NE(mkdtemp(muster.data()), nullptr);
-    ordner_ = muster;
-    fs::current_path(ordner_);
+    ASSERT_NO_FATAL_FAILURE(OrdnerBetreten("dateibefehle_test"));
     setenv("XDG_CONFIG_HOME", ordner_.c_str(), 1);
     tasten::TastaturZuruecksetzen();
     bild::BildZuruecksetzen();
@@ -49,8 +45,7 @@ class DateibefehleTest : public ::testing::Test, protected pruefung::Ordnerdatei
   void TearDown() override {
     spur::Mitschneiden(nullptr);
     ShellEinrichten();
-    fs::current_path(alt_);
-    fs::remove_all(ordner_);
+    OrdnerVerlassen();
   }
 
   // Start-up with the file in the editor: the editor's keys come first,
@@ -74,7 +69,6 @@ class DateibefehleTest : public ::testing::Test, protected pruefung::Ordnerdatei
     return alle;
   }
 
-  fs::path alt_;
   std::string spur_;
 };
 

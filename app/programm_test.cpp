@@ -75,8 +75,7 @@ class ShellTest : public ::testing::Test, protected pruefung::Ordnerdateien {
     spur::Mitschneiden(nullptr);
     dos::SchreibfehlerAb(0);
     dos::SetzeSpeicherBudget(16ull * 1024 * 1024);
-    fs::current_path(alt_);
-    fs::remove_all(ordner_);
+    OrdnerVerlassen();
   }
 
   // Start-up up to the main loop; the key 'x' ends the title. The file named
@@ -108,7 +107,6 @@ class ShellTest : public ::testing::Test, protected pruefung::Ordnerdateien {
     return an;
   }
 
-  fs::path alt_;
   std::string spur_;
 };
 

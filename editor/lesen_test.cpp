@@ -76,11 +76,7 @@ class EdiLesenTest : public EditorTest, protected pruefung::Ordnerdateien {
  protected:
   void SetUp() override {
     EditorTest::SetUp();
-    alt_ = fs::current_path();
-    std::string muster = (fs::temp_directory_path() / "edi_lesen_test.XXXXXX").string();
-    ASSERT_NE(mkdtemp(muster.data()), nullptr);
-    ordner_ = muster;
-    fs::current_path(ordner_);
+    ASSERT_NO_FATAL_FAILURE(OrdnerBetreten("edi_lesen_test"));
     dos::VirtuelleUhr(true);
     toolbox::ToolboxEinrichten();
     sound::AusgabeEinrichten();
@@ -95,8 +91,7 @@ class EdiLesenTest : public EditorTest, protected pruefung::Ordnerdateien {
     spur::Mitschneiden(nullptr);
     dos::SchreibfehlerAb(0);
     hilfe::HlpEinrichten();
-    fs::current_path(alt_);
-    fs::remove_all(ordner_);
+    OrdnerVerlassen();
     EditorTest::TearDown();
   }
 
@@ -110,7 +105,6 @@ class EdiLesenTest : public EditorTest, protected pruefung::Ordnerdateien {
     return Woerter(spur_);
   }
 
-  fs::path alt_;
   std::string spur_;
   std::string name_ = "NONAME.TXT";
   int spalte_ = 1, fensterzeile_ = 1, zeile_ = 1;

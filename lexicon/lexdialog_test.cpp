@@ -29,6 +29,7 @@
 #include "platform/screen/bildschirm.h"
 #include "platform/spur/spur.h"
 #include "platform/testing/kopflos.h"
+#include "platform/testing/ordnerdateien.h"
 #include "sound/ausgabe.h"
 #include "sound/wort.h"
 
@@ -105,14 +106,10 @@ bool ZeigtText(std::string_view utf8) {
 
 // The lexicon files live in the current directory, and the tests run in
 // parallel: every test works in a directory of its own.
-class LexDialogTest : public ::testing::Test {
+class LexDialogTest : public ::testing::Test, protected ::pruefung::EigenerOrdner {
  protected:
   void SetUp() override {
-    alt_ = fs::current_path();
-    std::string muster = (fs::temp_directory_path() / "lexdialog_test.XXXXXX").string();
-    ASSERT_NE(mkdtemp(muster.data()), nullptr);
-    ordner_ = muster;
-    fs::current_path(ordner_);
+    ASSERT_NO_FATAL_FAILURE(OrdnerBetreten("lexdialog_test"));
     bild::Bild().monochrom = false;
     dos::VirtuelleUhr(true);
     dos::SetzeSpeicherBudget(16u * 1024 * 1024);
@@ -125,8 +122,7 @@ class LexDialogTest : public ::testing::Test {
   }
   void TearDown() override {
     spur::Mitschneiden(nullptr);
-    fs::current_path(alt_);
-    fs::remove_all(ordner_);
+    OrdnerVerlassen();
   }
 
   // The editor's screen as the dialog finds it, and a fresh trace.
@@ -156,7 +152,6 @@ class LexDialogTest : public ::testing::Test {
     return Gesagt(spur_);
   }
 
-  fs::path alt_, ordner_;
   std::vector<bild::Zelle> unter_;
   std::string spur_;
 };

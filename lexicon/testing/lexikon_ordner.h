@@ -3,36 +3,25 @@
 // afresh in the new directory.
 #pragma once
 
-#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include "lexicon/lexikon.h"
+#include "platform/testing/ordnerdateien.h"
 
 namespace lexikon::pruefung {
 
-class LexikonOrdnerTest : public ::testing::Test {
+class LexikonOrdnerTest : public ::testing::Test, protected ::pruefung::EigenerOrdner {
  protected:
   // vorsilbe: the start of the directory's name, for telling leftovers apart.
   explicit LexikonOrdnerTest(const char* vorsilbe) : vorsilbe_(vorsilbe) {}
 
   void SetUp() override {
-    alt_ = std::filesystem::current_path();
-    std::string muster =
-        (std::filesystem::temp_directory_path() / (vorsilbe_ + ".XXXXXX")).string();
-    ASSERT_NE(mkdtemp(muster.data()), nullptr);
-    ordner_ = muster;
-    std::filesystem::current_path(ordner_);
+    ASSERT_NO_FATAL_FAILURE(OrdnerBetreten(vorsilbe_));
     LexEinrichten();
   }
-  void TearDown() override {
-    std::filesystem::current_path(alt_);
-    std::filesystem::remove_all(ordner_);
-  }
-
-  std::filesystem::path alt_, ordner_;
+  void TearDown() override { OrdnerVerlassen(); }
 
  private:
   std::string vorsilbe_;

@@ -1,16 +1,39 @@
-// For test fixtures that work in a directory of their own: files written into
-// it and read back byte for byte. The fixture sets ordner_.
+// For test fixtures that work in a directory of their own: making it and
+// working in it, and files written into it and read back byte for byte.
 #pragma once
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
 #include "platform/dos/dos.h"
 
 namespace pruefung {
 
-class Ordnerdateien {
+class EigenerOrdner {
+ protected:
+  // A fresh directory below the temporary one, its name starting with
+  // vorsilbe, becomes the current directory.
+  void OrdnerBetreten(const std::string& vorsilbe) {
+    alt_ = std::filesystem::current_path();
+    std::string muster = (std::filesystem::temp_directory_path() / (vorsilbe + ".XXXXXX")).string();
+    ASSERT_NE(mkdtemp(muster.data()), nullptr);
+    ordner_ = muster;
+    std::filesystem::current_path(ordner_);
+  }
+  // Back to where the test started; the directory goes with all it holds.
+  void OrdnerVerlassen() {
+    std::filesystem::current_path(alt_);
+    std::filesystem::remove_all(ordner_);
+  }
+
+  std::filesystem::path alt_, ordner_;
+};
+
+class Ordnerdateien : public EigenerOrdner {
  protected:
   void Datei(const std::string& name, const std::string& inhalt) const {
     std::ofstream(ordner_ / name, std::ios::binary) << inhalt;
@@ -20,8 +43,6 @@ class Ordnerdateien {
     dos::LiesDatei((ordner_ / name).string(), &inhalt);
     return inhalt;
   }
-
-  std::filesystem::path ordner_;
 };
 
 }  // namespace pruefung
