@@ -92,19 +92,23 @@ void StarteEditor() {
 
 bool TextOeffnen(const std::string& datei) {
   auto& s = Shell();
-  if (!datei.empty()) {
-    // A file that cannot be read leaves the text in hand as it is: it may
-    // not have been saved yet.
-    std::string roh, grund;
-    if (!dos::LiesDatei(editor::EdiSystemname(datei), &roh, &grund)) {
-      toolbox::DlgMeldung(
-          " Datei " + datei + " kann nicht gelesen werden:\r " + cp437::AusUtf8(grund), 1);
-      return false;
-    }
+  // A file that cannot be read leaves the text in hand as it is: it may
+  // not have been saved yet. The bytes read here are the ones the text is
+  // made of, so a large file is read only once.
+  std::string roh, grund;
+  const std::string pfad = editor::EdiSystemname(datei);
+  if (!datei.empty() && !dos::LiesDatei(pfad, &roh, &grund)) {
+    toolbox::DlgMeldung(
+        " Datei " + datei + " kann nicht gelesen werden:\r " + cp437::AusUtf8(grund), 1);
+    return false;
   }
   DateinameZeigen();
+  // The old lines go first, so that the new text has their memory.
   editor::EdiTextFreigeben(s.text);
-  if (!datei.empty() && !editor::EdiDateiLesen(datei, &s.text)) return false;
+  if (!datei.empty()) {
+    s.text = editor::EdiTextAusBytes(roh);
+    s.text.herkunft = pfad;
+  }
   // A new text has no file whose encoding it must keep; what is typed into
   // it comes from a UTF-8 terminal and is saved the same way.
   if (datei.empty()) s.text.kodierung = cp437::Kodierung::Utf8;
