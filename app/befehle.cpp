@@ -4,13 +4,13 @@
 
 #include "app/dateibefehle.h"
 #include "app/programm.h"
-#include "app/toolbox/bild.h"
-#include "app/toolbox/dialoge.h"
-#include "app/toolbox/ereignis.h"
-#include "app/toolbox/farben.h"
-#include "app/toolbox/menue.h"
 #include "help/hilfe.h"
 #include "sound/ausgabe.h"
+#include "toolbox/bild.h"
+#include "toolbox/dialoge.h"
+#include "toolbox/ereignis.h"
+#include "toolbox/farben.h"
+#include "toolbox/menue.h"
 
 namespace app {
 namespace {

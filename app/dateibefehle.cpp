@@ -3,9 +3,6 @@
 #include <string_view>
 
 #include "app/programm.h"
-#include "app/toolbox/bild.h"
-#include "app/toolbox/dialoge.h"
-#include "app/toolbox/ereignis.h"
 #include "editor/lesen.h"
 #include "editor/schleife.h"
 #include "editor/text.h"
@@ -13,6 +10,9 @@
 #include "platform/cp437/cp437.h"
 #include "platform/dos/dos.h"
 #include "speech/zeile.h"
+#include "toolbox/bild.h"
+#include "toolbox/dialoge.h"
+#include "toolbox/ereignis.h"
 
 namespace app {
 namespace {

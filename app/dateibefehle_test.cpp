@@ -14,7 +14,6 @@
 
 #include "app/befehle.h"
 #include "app/programm.h"
-#include "app/toolbox/ereignis.h"
 #include "editor/zustand.h"
 #include "platform/dos/dos.h"
 #include "platform/pc/pc.h"
@@ -23,6 +22,7 @@
 #include "platform/testing/aufnahme.h"
 #include "platform/testing/kopflos.h"
 #include "platform/testing/ordnerdateien.h"
+#include "toolbox/ereignis.h"
 
 namespace app {
 namespace {

@@ -1,9 +1,9 @@
 #include "app/einstellungen.h"
 
 #include "app/befehlszeile.h"
-#include "app/toolbox/menue.h"
 #include "platform/dos/dos.h"
 #include "sound/ausgabe.h"
+#include "toolbox/menue.h"
 
 namespace app {
 namespace {

@@ -8,10 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "app/menues.h"
-#include "app/toolbox/menue.h"
 #include "help/datenbank.h"
 #include "platform/cp437/cp437.h"
 #include "platform/dos/dos.h"
+#include "toolbox/menue.h"
 
 namespace app {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "app/toolbox/menue.h"
+#include "toolbox/menue.h"
 
 namespace app {
 

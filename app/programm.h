@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/toolbox/fenster.h"
 #include "editor/text.h"
+#include "toolbox/fenster.h"
 
 namespace app {
 

@@ -16,9 +16,6 @@
 #include "app/befehle.h"
 #include "app/dateibefehle.h"
 #include "app/einstellungen.h"
-#include "app/toolbox/ereignis.h"
-#include "app/toolbox/farben.h"
-#include "app/toolbox/menue.h"
 #include "editor/text.h"
 #include "platform/dos/dos.h"
 #include "platform/pc/pc.h"
@@ -28,6 +25,9 @@
 #include "platform/testing/kopflos.h"
 #include "platform/testing/ordnerdateien.h"
 #include "sound/ausgabe.h"
+#include "toolbox/ereignis.h"
+#include "toolbox/farben.h"
+#include "toolbox/menue.h"
 
 namespace app {
 namespace {

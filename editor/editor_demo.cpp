@@ -10,7 +10,7 @@
 #include "platform/cp437/cp437.h"
 #include "platform/dos/dos.h"
 #include "platform/screen/bildschirm.h"
-#include "platform/screen/terminal.h"
+#include "platform/terminal/terminal.h"
 
 int main(int argc, char** argv) {
   std::string name = "NONAME.TXT";

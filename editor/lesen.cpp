@@ -1,7 +1,5 @@
 #include "editor/lesen.h"
 
-#include "app/toolbox/bild.h"
-#include "app/toolbox/dialoge.h"
 #include "editor/anzeige.h"
 #include "editor/text.h"
 #include "editor/zustand.h"
@@ -11,6 +9,8 @@
 #include "platform/screen/bildschirm.h"
 #include "speech/buchstabiere.h"
 #include "speech/zeile.h"
+#include "toolbox/bild.h"
+#include "toolbox/dialoge.h"
 
 namespace editor {
 namespace {

@@ -13,8 +13,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "app/toolbox/bild.h"
-#include "app/toolbox/toolbox.h"
 #include "editor/schleife.h"
 #include "editor/test_hilfe.h"
 #include "help/hilfe.h"
@@ -23,6 +21,8 @@
 #include "platform/testing/ordnerdateien.h"
 #include "sound/ausgabe.h"
 #include "sound/wort.h"
+#include "toolbox/bild.h"
+#include "toolbox/toolbox.h"
 
 namespace editor {
 namespace {

@@ -1,13 +1,13 @@
 // The toolbox's settings record on any file: what loading takes must be
 // what the file holds when its marker is there, else the defaults, and in
 // both cases the file then holds a record that loads as the same values.
-#include "app/toolbox/konfiguration.h"
+#include "toolbox/konfiguration.h"
 
 #include <string>
 
-#include "app/toolbox/toolbox.h"
 #include "fuzz/gemeinsam.h"
 #include "platform/dos/dos.h"
+#include "toolbox/toolbox.h"
 
 namespace {
 

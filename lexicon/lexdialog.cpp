@@ -2,12 +2,6 @@
 
 #include <string>
 
-#include "app/toolbox/bild.h"
-#include "app/toolbox/dialoge.h"
-#include "app/toolbox/eingabezeile.h"
-#include "app/toolbox/ereignis.h"
-#include "app/toolbox/farben.h"
-#include "app/toolbox/fenster.h"
 #include "help/hilfe.h"
 #include "lexicon/lexikon.h"
 #include "platform/dos/dos.h"
@@ -15,6 +9,12 @@
 #include "platform/screen/frontend.h"
 #include "sound/wort.h"
 #include "speech/zeile.h"
+#include "toolbox/bild.h"
+#include "toolbox/dialoge.h"
+#include "toolbox/eingabezeile.h"
+#include "toolbox/ereignis.h"
+#include "toolbox/farben.h"
+#include "toolbox/fenster.h"
 
 namespace lexikon {
 namespace {

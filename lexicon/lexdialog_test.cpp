@@ -15,12 +15,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "app/toolbox/bild.h"
-#include "app/toolbox/dialoge.h"
-#include "app/toolbox/eingabezeile.h"
-#include "app/toolbox/ereignis.h"
-#include "app/toolbox/farben.h"
-#include "app/toolbox/toolbox.h"
 #include "help/hilfe.h"
 #include "lexicon/lexikon.h"
 #include "platform/cp437/cp437.h"
@@ -32,6 +26,12 @@
 #include "platform/testing/ordnerdateien.h"
 #include "sound/ausgabe.h"
 #include "sound/wort.h"
+#include "toolbox/bild.h"
+#include "toolbox/dialoge.h"
+#include "toolbox/eingabezeile.h"
+#include "toolbox/ereignis.h"
+#include "toolbox/farben.h"
+#include "toolbox/toolbox.h"
 
 namespace lexikon {
 namespace {

@@ -8,11 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "app/programm.h"
-#include "app/toolbox/ereignis.h"
 #include "platform/pc/pc.h"
 #include "platform/testing/aufnahme.h"
 #include "platform/testing/kopflos.h"
 #include "tests/faults/ordner.h"
+#include "toolbox/ereignis.h"
 
 namespace faults {
 namespace {

@@ -13,9 +13,6 @@
 #include "app/befehle.h"
 #include "app/einstellungen.h"
 #include "app/programm.h"
-#include "app/toolbox/ereignis.h"
-#include "app/toolbox/konfiguration.h"
-#include "app/toolbox/toolbox.h"
 #include "editor/text.h"
 #include "editor/zustand.h"
 #include "lexicon/lexikon.h"
@@ -26,6 +23,9 @@
 #include "platform/testing/kopflos.h"
 #include "sound/ausgabe.h"
 #include "tests/faults/ordner.h"
+#include "toolbox/ereignis.h"
+#include "toolbox/konfiguration.h"
+#include "toolbox/toolbox.h"
 #include "tools/lexikon/werkzeug.h"
 
 namespace faults {

@@ -1,15 +1,15 @@
-#include "app/toolbox/laufzeitfehler.h"
+#include "toolbox/laufzeitfehler.h"
 
 #include <cstdio>
 
 #include <execinfo.h>
 
-#include "app/toolbox/bild.h"
-#include "app/toolbox/farben.h"
-#include "app/toolbox/intern.h"
-#include "app/toolbox/toolbox.h"
 #include "platform/dos/dos.h"
 #include "platform/screen/bildschirm.h"
+#include "toolbox/bild.h"
+#include "toolbox/farben.h"
+#include "toolbox/intern.h"
+#include "toolbox/toolbox.h"
 
 namespace toolbox {
 namespace {

@@ -1,13 +1,13 @@
-#include "app/toolbox/fenster.h"
+#include "toolbox/fenster.h"
 
 #include <algorithm>
 
-#include "app/toolbox/bild.h"
-#include "app/toolbox/ereignis.h"
-#include "app/toolbox/farben.h"
-#include "app/toolbox/intern.h"
-#include "app/toolbox/toolbox.h"
 #include "platform/dos/dos.h"
+#include "toolbox/bild.h"
+#include "toolbox/ereignis.h"
+#include "toolbox/farben.h"
+#include "toolbox/intern.h"
+#include "toolbox/toolbox.h"
 
 namespace toolbox {
 namespace {

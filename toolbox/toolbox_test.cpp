@@ -1,6 +1,6 @@
 // Headless tests of the toolbox: input is scripted through the headless front
 // end, results are read back from the cells of the screen.
-#include "app/toolbox/toolbox.h"
+#include "toolbox/toolbox.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,15 +13,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "app/toolbox/bild.h"
-#include "app/toolbox/dialoge.h"
-#include "app/toolbox/eingabezeile.h"
-#include "app/toolbox/ereignis.h"
-#include "app/toolbox/farben.h"
-#include "app/toolbox/fenster.h"
-#include "app/toolbox/konfiguration.h"
-#include "app/toolbox/laufzeitfehler.h"
-#include "app/toolbox/menue.h"
 #include "help/hilfe.h"
 #include "platform/cp437/cp437.h"
 #include "platform/dos/dos.h"
@@ -29,6 +20,15 @@
 #include "platform/screen/bildschirm.h"
 #include "platform/spur/spur.h"
 #include "platform/testing/kopflos.h"
+#include "toolbox/bild.h"
+#include "toolbox/dialoge.h"
+#include "toolbox/eingabezeile.h"
+#include "toolbox/ereignis.h"
+#include "toolbox/farben.h"
+#include "toolbox/fenster.h"
+#include "toolbox/konfiguration.h"
+#include "toolbox/laufzeitfehler.h"
+#include "toolbox/menue.h"
 
 namespace toolbox {
 namespace {

@@ -1,12 +1,12 @@
-#include "app/toolbox/konfiguration.h"
+#include "toolbox/konfiguration.h"
 
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/toolbox/dialoge.h"
-#include "app/toolbox/farben.h"
 #include "platform/dos/dos.h"
 #include "platform/screen/bildschirm.h"
+#include "toolbox/dialoge.h"
+#include "toolbox/farben.h"
 
 namespace toolbox {
 namespace {

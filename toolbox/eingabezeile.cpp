@@ -1,12 +1,12 @@
-#include "app/toolbox/eingabezeile.h"
+#include "toolbox/eingabezeile.h"
 
 #include <algorithm>
 
-#include "app/toolbox/bild.h"
-#include "app/toolbox/intern.h"
-#include "app/toolbox/toolbox.h"
 #include "platform/screen/bildschirm.h"
 #include "sound/wort.h"
+#include "toolbox/bild.h"
+#include "toolbox/intern.h"
+#include "toolbox/toolbox.h"
 
 namespace toolbox {
 namespace {

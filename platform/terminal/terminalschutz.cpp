@@ -1,4 +1,4 @@
-#include "platform/keyboard/terminalschutz.h"
+#include "platform/terminal/terminalschutz.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "app/toolbox/dialoge.h"
+#include "toolbox/dialoge.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,18 +11,18 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include "app/toolbox/bild.h"
-#include "app/toolbox/eingabezeile.h"
-#include "app/toolbox/ereignis.h"
-#include "app/toolbox/farben.h"
-#include "app/toolbox/fenster.h"
-#include "app/toolbox/intern.h"
-#include "app/toolbox/toolbox.h"
 #include "help/hilfe.h"
 #include "platform/cp437/cp437.h"
 #include "platform/pc/ton.h"
 #include "platform/screen/bildschirm.h"
 #include "platform/screen/frontend.h"
+#include "toolbox/bild.h"
+#include "toolbox/eingabezeile.h"
+#include "toolbox/ereignis.h"
+#include "toolbox/farben.h"
+#include "toolbox/fenster.h"
+#include "toolbox/intern.h"
+#include "toolbox/toolbox.h"
 
 extern char** environ;
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/toolbox/toolbox.h"
+#include "toolbox/toolbox.h"
 
 namespace toolbox {
 

@@ -1,14 +1,14 @@
-#include "app/toolbox/menue.h"
+#include "toolbox/menue.h"
 
 #include <algorithm>
 
-#include "app/toolbox/bild.h"
-#include "app/toolbox/farben.h"
-#include "app/toolbox/intern.h"
-#include "app/toolbox/toolbox.h"
 #include "help/hilfe.h"
 #include "platform/cp437/cp437.h"
 #include "platform/screen/bildschirm.h"
+#include "toolbox/bild.h"
+#include "toolbox/farben.h"
+#include "toolbox/intern.h"
+#include "toolbox/toolbox.h"
 
 namespace toolbox {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/toolbox/ereignis.h"
+#include "toolbox/ereignis.h"
 
 namespace toolbox::intern {
 

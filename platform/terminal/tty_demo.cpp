@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "platform/keyboard/tastatur.h"
-#include "platform/keyboard/tty.h"
+#include "platform/terminal/tty.h"
 
 int main(int argc, char** argv) {
   const int zeilen = argc > 1 ? std::atoi(argv[1]) : 100;

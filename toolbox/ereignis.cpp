@@ -1,8 +1,8 @@
-#include "app/toolbox/ereignis.h"
+#include "toolbox/ereignis.h"
 
-#include "app/toolbox/intern.h"
 #include "platform/dos/dos.h"
 #include "platform/screen/frontend.h"
+#include "toolbox/intern.h"
 
 namespace toolbox {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/keyboard/tastenleser.h"
+#include "platform/terminal/tastenleser.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

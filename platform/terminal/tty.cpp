@@ -1,11 +1,11 @@
-#include "platform/keyboard/tty.h"
+#include "platform/terminal/tty.h"
 
 #include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include "platform/keyboard/tastenleser.h"
-#include "platform/keyboard/terminalschutz.h"
+#include "platform/terminal/tastenleser.h"
+#include "platform/terminal/terminalschutz.h"
 
 namespace tasten {
 namespace {

@@ -1,11 +1,11 @@
-#include "app/toolbox/toolbox.h"
+#include "toolbox/toolbox.h"
 
-#include "app/toolbox/bild.h"
-#include "app/toolbox/dialoge.h"
-#include "app/toolbox/farben.h"
-#include "app/toolbox/intern.h"
-#include "app/toolbox/laufzeitfehler.h"
 #include "help/hilfe.h"
+#include "toolbox/bild.h"
+#include "toolbox/dialoge.h"
+#include "toolbox/farben.h"
+#include "toolbox/intern.h"
+#include "toolbox/laufzeitfehler.h"
 
 namespace toolbox {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/screen/terminal.h"
+#include "platform/terminal/terminal.h"
 
 #include <algorithm>
 #include <array>
@@ -18,10 +18,10 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "platform/keyboard/tastenleser.h"
-#include "platform/keyboard/terminalschutz.h"
 #include "platform/screen/bildschirm.h"
-#include "platform/screen/terminalfarben.h"
+#include "platform/terminal/tastenleser.h"
+#include "platform/terminal/terminalfarben.h"
+#include "platform/terminal/terminalschutz.h"
 
 namespace bild {
 namespace {

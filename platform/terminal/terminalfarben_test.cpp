@@ -1,4 +1,4 @@
-#include "platform/screen/terminalfarben.h"
+#include "platform/terminal/terminalfarben.h"
 
 #include <gtest/gtest.h>
 

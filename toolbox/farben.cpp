@@ -1,7 +1,7 @@
-#include "app/toolbox/farben.h"
+#include "toolbox/farben.h"
 
-#include "app/toolbox/menue.h"
-#include "app/toolbox/toolbox.h"
+#include "toolbox/menue.h"
+#include "toolbox/toolbox.h"
 
 namespace toolbox {
 namespace {

@@ -4,18 +4,18 @@
 // Used by the end-to-end tests.
 #include <string>
 
-#include "app/toolbox/bild.h"
-#include "app/toolbox/dialoge.h"
-#include "app/toolbox/eingabezeile.h"
-#include "app/toolbox/ereignis.h"
-#include "app/toolbox/farben.h"
-#include "app/toolbox/konfiguration.h"
-#include "app/toolbox/menue.h"
-#include "app/toolbox/toolbox.h"
 #include "platform/cp437/cp437.h"
 #include "platform/dos/dos.h"
 #include "platform/screen/bildschirm.h"
-#include "platform/screen/terminal.h"
+#include "platform/terminal/terminal.h"
+#include "toolbox/bild.h"
+#include "toolbox/dialoge.h"
+#include "toolbox/eingabezeile.h"
+#include "toolbox/ereignis.h"
+#include "toolbox/farben.h"
+#include "toolbox/konfiguration.h"
+#include "toolbox/menue.h"
+#include "toolbox/toolbox.h"
 
 namespace {
 

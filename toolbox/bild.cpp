@@ -1,10 +1,10 @@
-#include "app/toolbox/bild.h"
+#include "toolbox/bild.h"
 
-#include "app/toolbox/intern.h"
-#include "app/toolbox/toolbox.h"
 #include "platform/keyboard/tastatur.h"
 #include "platform/pc/ton.h"
 #include "platform/screen/bildschirm.h"
+#include "toolbox/intern.h"
+#include "toolbox/toolbox.h"
 
 namespace toolbox {
 namespace {

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/toolbox/ereignis.h"
+#include "toolbox/ereignis.h"
 
 namespace toolbox {
 

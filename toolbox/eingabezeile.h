@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/toolbox/ereignis.h"
+#include "toolbox/ereignis.h"
 
 namespace toolbox {
 

@@ -10,7 +10,7 @@
 
 #include "platform/keyboard/tastatur.h"
 #include "platform/screen/bildschirm.h"
-#include "platform/screen/terminal.h"
+#include "platform/terminal/terminal.h"
 
 namespace {
 
