@@ -18,6 +18,7 @@
 #include "platform/terminal/tty.h"
 #include "sound/ausgabe.h"
 #include "sound/wort.h"
+#include "speech/wortwahl.h"
 #include "speech/zeile.h"
 
 namespace app {
@@ -297,7 +298,7 @@ int Befehlszeile(int argc, char** argv, Vollbildprogramm vollbild) {
                       ->type_name("WORT"),
                   false, [&] {
                     for (const std::string& w : woerter) {
-                      const sound::WortWahl wahl = sound::WaehleWortPhoneme(Text(w));
+                      const speech::WortWahl wahl = speech::WaehleWortPhoneme(Text(w));
                       std::printf("%s\n", spur::Zitat(wahl.leer ? "" : wahl.phoneme).c_str());
                     }
                     return 0;

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "lexicon/lexdialog.h"
 #include "lexicon/lexikon.h"
 #include "lexicon/testing/lexikon_ordner.h"
 #include "platform/dos/dos.h"

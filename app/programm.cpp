@@ -22,6 +22,7 @@
 #include "speech/zeile.h"
 #include "toolbox/bild.h"
 #include "toolbox/dialoge.h"
+#include "toolbox/eingabezeile.h"
 #include "toolbox/ereignis.h"
 #include "toolbox/farben.h"
 #include "toolbox/konfiguration.h"
@@ -105,6 +106,8 @@ int Programmstart(const std::string& datei, bool geraet_oeffnen) {
   // The editor tells and asks through the toolbox's boxes.
   editor::Edi().meldung = [](std::string_view text, int art) { toolbox::DlgMeldung(text, art); };
   editor::Edi().frage = [](std::string_view frage) { return toolbox::DlgJaNein(frage) == 1; };
+  // The toolbox's input line speaks what Enter and F4 copy out.
+  toolbox::SetzeFeldsprecher(sound::SprichPhoneme);
   ShellEinrichten();
   std::string geraet_fehler;
   const bool ohne_ton = geraet_oeffnen && !audio::OeffneGeraet(&geraet_fehler);

@@ -22,6 +22,7 @@
 #include "sound/ausgabe.h"
 #include "sound/wort.h"
 #include "toolbox/bild.h"
+#include "toolbox/eingabezeile.h"
 #include "toolbox/toolbox.h"
 
 namespace editor {
@@ -79,6 +80,7 @@ class EdiLesenTest : public EditorTest, protected pruefung::Ordnerdateien {
     ASSERT_NO_FATAL_FAILURE(OrdnerBetreten("edi_lesen_test"));
     dos::VirtuelleUhr(true);
     toolbox::ToolboxEinrichten();
+    toolbox::SetzeFeldsprecher(sound::SprichPhoneme);
     sound::AusgabeEinrichten();
     sound::SpracheEinrichten();
     sound::WortEinrichten();

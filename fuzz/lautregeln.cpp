@@ -7,6 +7,7 @@
 
 #include "fuzz/gemeinsam.h"
 #include "sound/wort.h"
+#include "speech/wortwahl.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   fuzz::EigenerOrdner(argc, argv);
@@ -19,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
   const std::string phoneme = speech::LautRegeln(wort);
   const int n = sound::BaueBereichsliste(phoneme);
   fuzz::Pruefe(n >= 0 && n <= sound::kBereicheMax, "stretch list past its end");
-  const sound::WortWahl wahl = sound::WaehleWortPhoneme(wort);
+  const speech::WortWahl wahl = speech::WaehleWortPhoneme(wort);
   if (!wahl.leer) sound::BaueBereichsliste(wahl.phoneme);
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "fuzz/gemeinsam.h"
+#include "lexicon/lexdialog.h"
 
 namespace {
 

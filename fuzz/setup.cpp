@@ -7,6 +7,7 @@
 #include "app/befehlszeile.h"
 #include "fuzz/gemeinsam.h"
 #include "platform/spur/spur.h"
+#include "speech/wortwahl.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   fuzz::EigenerOrdner(argc, argv);
@@ -27,6 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
   fuzz::DateiSetzen("LSTPEGEL.DAT", teile[1]);
   fuzz::SpracheStarten();
   app::LadeSprachEinstellungen();
-  sound::SprichWort("ja");
+  speech::SprichWort("ja");
   return 0;
 }

@@ -92,6 +92,25 @@ void Annehmen(const std::string& wort, const toolbox::Eingabezeile& feld) {
 
 }  // namespace
 
+LexAusgang LexEintragenGesprochen(const LexEintrag& eintrag, std::string* grund) {
+  const LexAusgang ausgang = LexEintragenStill(eintrag, grund);
+  if (ausgang == LexAusgang::OhneBuchstabe) speech::SprichZeile("Index Fehler");
+  if (ausgang == LexAusgang::Voll) speech::SprichZeile("lexikon ist voll");
+  return ausgang;
+}
+
+void LexEintragen(const LexEintrag& eintrag) {
+  std::string grund;
+  switch (LexEintragenGesprochen(eintrag, &grund)) {
+    case LexAusgang::Lesefehler:
+      dos::Laufzeitfehler(kLexLesefehler, std::string(kLexDaten) + ": " + grund);
+    case LexAusgang::Schreibfehler:
+      dos::Laufzeitfehler(kLexSchreibfehler, std::string(kLexDaten) + ": " + grund);
+    default:
+      break;
+  }
+}
+
 void LexBearbeiten(std::string_view eingabe) {
   const std::string wort = DialogWort(eingabe);
   if (wort.empty()) {

@@ -130,6 +130,7 @@ class LexDialogTest : public ::testing::Test, protected ::pruefung::EigenerOrdne
     bild::BildZuruecksetzen();
     tasten::TastaturZuruecksetzen();
     toolbox::ToolboxEinrichten();
+    toolbox::SetzeFeldsprecher(sound::SprichPhoneme);
     for (int z = 1; z <= bild::kZeilen; ++z) toolbox::BldFuellen(1, z, 80, 0xB2, 0x71);
     toolbox::BldText(3, 12, "Ein Text unter dem Fenster", 0x1E);
     unter_ = Zellen();

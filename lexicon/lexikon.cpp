@@ -33,14 +33,11 @@
 #include <unistd.h>
 
 #include "platform/dos/dos.h"
-#include "speech/zeile.h"
 
 namespace lexikon {
 
 namespace {
 
-constexpr int kLesefehler = 100;
-constexpr int kSchreibfehler = 101;
 constexpr int kBuendel = 256;  // records read at a time during a lookup
 
 LexZustand zustand;
@@ -336,7 +333,7 @@ std::string SucheInDatei(int fd, const struct stat& st, std::string_view text) {
     if (n < 0) {
       const int fehler = errno;
       ::close(fd);
-      dos::Laufzeitfehler(kLesefehler, std::string(kLexDaten) + ": " + Grund(fehler));
+      dos::Laufzeitfehler(kLexLesefehler, std::string(kLexDaten) + ": " + Grund(fehler));
     }
     const int32_t saetze = static_cast<int32_t>(n / kLexSatz);
     for (int32_t k = 0; k < saetze; ++k) {
@@ -384,7 +381,7 @@ int LexBuchstabe(std::string_view text) {
 void LexIndexLaden() {
   int fehler = 0;
   if (LiesIndex(&zustand.index, &fehler) && fehler != 0) {
-    dos::Laufzeitfehler(kLesefehler, std::string(kLexIndexDatei) + ": " + Grund(fehler));
+    dos::Laufzeitfehler(kLexLesefehler, std::string(kLexIndexDatei) + ": " + Grund(fehler));
   }
   const int64_t groesse = DatenGroesse();
   zustand.anzahl = groesse < 0 ? 0 : static_cast<int32_t>(groesse / kLexSatz);
@@ -393,7 +390,7 @@ void LexIndexLaden() {
 void LexIndexSchreiben() {
   std::string grund;
   if (!dos::SchreibeDateiAtomar(kLexIndexDatei, IndexBytes(zustand.index), &grund)) {
-    dos::Laufzeitfehler(kSchreibfehler, std::string(kLexIndexDatei) + ": " + grund);
+    dos::Laufzeitfehler(kLexSchreibfehler, std::string(kLexIndexDatei) + ": " + grund);
   }
 }
 
@@ -410,7 +407,7 @@ std::string LexSuchen(std::string_view text) {
   zustand.fehlen.gueltig = false;
   int fehler = 0;
   if (LiesIndex(&zustand.index, &fehler) && fehler != 0) {
-    dos::Laufzeitfehler(kLesefehler, std::string(kLexIndexDatei) + ": " + Grund(fehler));
+    dos::Laufzeitfehler(kLexLesefehler, std::string(kLexIndexDatei) + ": " + Grund(fehler));
   }
   zustand.index[0] = 0;
   // One opening of the data file serves to see that it is there, to count its
@@ -444,25 +441,6 @@ std::vector<LexAusgang> LexEintragenAlle(const std::vector<LexEintrag>& eintraeg
     return std::vector<LexAusgang>(eintraege.size(), LexAusgang::Schreibfehler);
   }
   return ausgaenge;
-}
-
-LexAusgang LexEintragenGesprochen(const LexEintrag& eintrag, std::string* grund) {
-  const LexAusgang ausgang = LexEintragenStill(eintrag, grund);
-  if (ausgang == LexAusgang::OhneBuchstabe) speech::SprichZeile("Index Fehler");
-  if (ausgang == LexAusgang::Voll) speech::SprichZeile("lexikon ist voll");
-  return ausgang;
-}
-
-void LexEintragen(const LexEintrag& eintrag) {
-  std::string grund;
-  switch (LexEintragenGesprochen(eintrag, &grund)) {
-    case LexAusgang::Lesefehler:
-      dos::Laufzeitfehler(kLesefehler, std::string(kLexDaten) + ": " + grund);
-    case LexAusgang::Schreibfehler:
-      dos::Laufzeitfehler(kSchreibfehler, std::string(kLexDaten) + ": " + grund);
-    default:
-      break;
-  }
 }
 
 int16_t LexZuletzt() { return zustand.zuletzt; }

@@ -26,6 +26,9 @@ inline constexpr int kLexIndexBytes = 104;  // 26 signed 32-bit little-endian nu
 // The record number of a found entry is a signed 16-bit number; an insertion
 // beyond this many records is refused.
 inline constexpr int kLexHoechstens = 32767;
+// The run-time errors that end the program over the lexicon's files.
+inline constexpr int kLexLesefehler = 100;
+inline constexpr int kLexSchreibfehler = 101;
 
 struct LexEintrag {
   std::string text;     // at most 30 characters
@@ -79,11 +82,6 @@ void LexIndexSchreiben();
 // The phoneme string for the text, or "INDEX ERROR", "FILE ERROR", "NOT FOUND".
 // Upper and lower case differ.
 std::string LexSuchen(std::string_view text);
-// Adds the entry, or replaces the phoneme string of the entry with the same
-// text. Speaks "Index Fehler" for a text without a letter and "lexikon ist
-// voll" when the lexicon is full; a write failure ends the program through
-// the run-time error report (the old files are then still whole).
-void LexEintragen(const LexEintrag& eintrag);
 int16_t LexZuletzt();
 
 // What an update did with one entry.
@@ -99,14 +97,11 @@ enum class LexAusgang {
   Schreibfehler,   // the new files could not be written: the old ones are whole
 };
 
-// LexEintragen without its spoken messages and without the run-time error
-// exit, for callers that report themselves. *grund gets the system's reason
-// for a read or write failure.
+// Adds the entry, or replaces the phoneme string of the entry with the same
+// text, and says what it did; nothing is spoken and nothing ends the program.
+// *grund gets the system's reason for a read or write failure. The spoken
+// insertion, LexEintragen, is the lexicon dialog's (lexdialog.h).
 LexAusgang LexEintragenStill(const LexEintrag& eintrag, std::string* grund = nullptr);
-// LexEintragen's spoken messages ("Index Fehler", "lexikon ist voll") without
-// its run-time error: a file that cannot be read or written is left to the
-// caller to report, with the reason in *grund.
-LexAusgang LexEintragenGesprochen(const LexEintrag& eintrag, std::string* grund = nullptr);
 
 // Many entries in one update: each is decided as LexEintragen would decide it
 // after the ones before it, and the files are written once at the end (or

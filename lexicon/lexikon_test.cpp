@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "lexicon/lexdialog.h"
 #include "lexicon/testing/lexikon_bytes.h"
 #include "lexicon/testing/lexikon_ordner.h"
 #include "platform/dos/dos.h"

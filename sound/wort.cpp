@@ -140,32 +140,17 @@ void SpieleBereichsliste(int n) {
   }
 }
 
-void SprichWort(std::string_view text) {
-  spur::Wort(text);
-  std::string p;
-  if (wort.DirektPhoneme) {
-    p = text;
-  } else {
-    WortWahl w = WaehleWortPhoneme(text);
-    if (w.leer) return;
-    if (w.aus_lexikon) dos::Warte(70);
-    p = std::move(w.phoneme);
-  }
-  spur::Phoneme(p);
-  SpieleBereichsliste(BaueBereichsliste(p));
+void SpielePhoneme(std::string_view phoneme) {
+  spur::Phoneme(phoneme);
+  SpieleBereichsliste(BaueBereichsliste(phoneme));
   audio::Senke().Abwarten();
 }
 
 void SprichPhoneme(std::string_view text) {
   wort.DirektPhoneme = true;
-  SprichWort(text);
+  spur::Wort(text);
+  SpielePhoneme(text);
   wort.DirektPhoneme = false;
-}
-
-std::string WortPhoneme(std::string_view text) {
-  if (wort.DirektPhoneme) return std::string(text);
-  WortWahl w = WaehleWortPhoneme(text);
-  return w.leer ? std::string() : std::move(w.phoneme);
 }
 
 }  // namespace sound

@@ -1,10 +1,10 @@
-// Word synthesis: a word (or a phoneme string) to stretches of the sample
-// bank, played one after the other.
+// Word synthesis: a phoneme string to stretches of the sample bank, played
+// one after the other. Which phoneme string a word gets is decided above, in
+// speech/wortwahl.h.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 namespace sound {
@@ -20,7 +20,8 @@ constexpr int kBereicheMax = 200;
 constexpr uint16_t kPausenmarke = 32;
 
 // State of word synthesis: the stretch list of the word being spoken and the
-// flag that makes SprichWort take its text as a phoneme string.
+// flag that makes the word choice (speech::SprichWort) take its text as a
+// phoneme string.
 struct WortZustand {
   std::array<Bereich, kBereicheMax> Bereichsliste{};  // entry k at index k - 1
   bool DirektPhoneme = false;
@@ -36,21 +37,11 @@ int BaueBereichsliste(std::string_view phoneme);
 // SpieleBereich.
 void SpieleBereichsliste(int n);
 
-// Speaks one word: lexicon entry, else the letter-to-sound rules.
-void SprichWort(std::string_view text);
-// Speaks a text that is already a phoneme string.
+// Traces the phoneme string, plays its stretches and returns when the sound
+// is out: the part of speaking a word that follows its choice.
+void SpielePhoneme(std::string_view phoneme);
+// Speaks a text that is already a phoneme string, as a word is spoken with
+// DirektPhoneme on (the word traced as given, no lexicon, no rules).
 void SprichPhoneme(std::string_view text);
-// The steps before synthesis: the word trimmed, looked up in the lexicon,
-// else upper-cased and given to the letter-to-sound rules.
-struct WortWahl {
-  bool leer = true;          // the word trims to nothing: nothing is spoken
-  bool aus_lexikon = false;  // a lexicon hit (spoken after a 70 ms wait)
-  std::string phoneme;
-};
-WortWahl WaehleWortPhoneme(std::string_view text);
-
-// The phoneme string SprichWort would speak for the text, without speaking
-// (for --phonemes). Empty when the word trims to nothing.
-std::string WortPhoneme(std::string_view text);
 
 }  // namespace sound

@@ -165,10 +165,4 @@ TEST_F(WortTest, TimelineOfAPhonemeStringOnEachDevice) {
   }
 }
 
-TEST_F(WortTest, WortPhonemeWithDirektPhonemeIsTheTextItself) {
-  sound::WortSynthese().DirektPhoneme = true;
-  EXPECT_EQ(sound::WortPhoneme("ha!lo:"), "ha!lo:");
-  sound::WortSynthese().DirektPhoneme = false;
-}
-
 }  // namespace

@@ -1,13 +1,16 @@
 // The steps of word synthesis before the sound: trim the word, ask the
 // lexicon, and fall back to the letter-to-sound rules.
-#include <string>
+#include "speech/wortwahl.h"
+
 #include <utility>
 
 #include "lexicon/lexikon.h"
+#include "platform/dos/dos.h"
+#include "platform/spur/spur.h"
 #include "sound/wort.h"
 #include "speech/lautregeln.h"
 
-namespace sound {
+namespace speech {
 
 namespace {
 
@@ -43,7 +46,7 @@ WortWahl WaehleWortPhoneme(std::string_view text) {
     for (char& c : u) {
       if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
     }
-    wahl.phoneme = speech::LautRegeln(u);
+    wahl.phoneme = LautRegeln(u);
   } else {
     wahl.aus_lexikon = true;
     wahl.phoneme = std::move(r);
@@ -51,4 +54,24 @@ WortWahl WaehleWortPhoneme(std::string_view text) {
   return wahl;
 }
 
-}  // namespace sound
+void SprichWort(std::string_view text) {
+  spur::Wort(text);
+  std::string p;
+  if (sound::WortSynthese().DirektPhoneme) {
+    p = text;
+  } else {
+    WortWahl w = WaehleWortPhoneme(text);
+    if (w.leer) return;
+    if (w.aus_lexikon) dos::Warte(70);
+    p = std::move(w.phoneme);
+  }
+  sound::SpielePhoneme(p);
+}
+
+std::string WortPhoneme(std::string_view text) {
+  if (sound::WortSynthese().DirektPhoneme) return std::string(text);
+  WortWahl w = WaehleWortPhoneme(text);
+  return w.leer ? std::string() : std::move(w.phoneme);
+}
+
+}  // namespace speech

@@ -1,16 +1,19 @@
+#include "speech/wortwahl.h"
+
 #include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "lexicon/lexdialog.h"
 #include "lexicon/lexikon.h"
 #include "lexicon/testing/lexikon_ordner.h"
 #include "platform/cp437/cp437.h"
 #include "sound/wort.h"
 #include "speech/lautregeln.h"
 
-namespace sound {
+namespace speech {
 namespace {
 
 namespace fs = std::filesystem;
@@ -33,7 +36,7 @@ void Pruefe(const Fall& f, const char* lexikon_phoneme) {
   EXPECT_FALSE(w.leer) << f.text;
   if (f.regeln) {
     EXPECT_FALSE(w.aus_lexikon) << f.text;
-    EXPECT_EQ(w.phoneme, speech::LautRegeln(Cp(f.regeln))) << f.text;
+    EXPECT_EQ(w.phoneme, LautRegeln(Cp(f.regeln))) << f.text;
   } else {
     EXPECT_TRUE(w.aus_lexikon) << f.text;
     EXPECT_EQ(w.phoneme, lexikon_phoneme) << f.text;
@@ -90,5 +93,11 @@ TEST_F(WortWahlTest, OhneWortzeichenWirdNichtsGesprochen) {
   }
 }
 
+TEST_F(WortWahlTest, WortPhonemeWithDirektPhonemeIsTheTextItself) {
+  sound::WortSynthese().DirektPhoneme = true;
+  EXPECT_EQ(WortPhoneme("ha!lo:"), "ha!lo:");
+  sound::WortSynthese().DirektPhoneme = false;
+}
+
 }  // namespace
-}  // namespace sound
+}  // namespace speech

@@ -4,8 +4,8 @@
 #include "platform/dos/dos.h"
 #include "platform/keyboard/tastatur.h"
 #include "sound/ausgabe.h"
-#include "sound/wort.h"
 #include "speech/buchstabiere.h"
+#include "speech/wortwahl.h"
 
 namespace speech {
 namespace {
@@ -96,7 +96,7 @@ Token Abtrennen(std::string_view zeile) {
 void SprichMitMelodie(const std::string& wort, int abstand) {
   const uint16_t rate = sound::Ausgabe().Abspielrate;
   sound::SetzeAbspielrate(static_cast<uint16_t>(rate + abstand));
-  sound::SprichWort(wort);
+  SprichWort(wort);
   sound::SetzeAbspielrate(sound::Ausgabe().Abspielrate);
   dos::Warte(kPauseNachSatzglied);
 }
@@ -126,7 +126,7 @@ void SprichZeile(std::string_view zeile) {
     } else if (letztes == '?' || letztes == ',') {
       SprichMitMelodie(wort, kRatenAbstand);
     } else {
-      sound::SprichWort(wort);
+      SprichWort(wort);
     }
   }
 }

@@ -1,18 +1,14 @@
 #include "toolbox/dialoge.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
 #include <fnmatch.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include "help/hilfe.h"
 #include "platform/cp437/cp437.h"
+#include "platform/dos/befehlsinterpreter.h"
 #include "platform/pc/ton.h"
 #include "platform/screen/bildschirm.h"
 #include "platform/screen/frontend.h"
@@ -23,8 +19,6 @@
 #include "toolbox/fenster.h"
 #include "toolbox/intern.h"
 #include "toolbox/toolbox.h"
-
-extern char** environ;
 
 namespace toolbox {
 namespace {
@@ -739,55 +733,6 @@ int DlgWarnton() {
   }
 }
 
-// --- Command interpreter ----------------------------------------------------
-
-namespace {
-
-std::string Interpreter() {
-  for (const char* name : {"COMSPEC", "SHELL"}) {
-    if (const char* wert = std::getenv(name); wert && *wert) return wert;
-  }
-  return "/bin/sh";
-}
-
-// Runs the interpreter with the terminal's own signals going to it alone.
-bool StarteInterpreter() {
-  const std::string programm = Interpreter();
-  struct sigaction ignorieren {};
-  ignorieren.sa_handler = SIG_IGN;
-  sigemptyset(&ignorieren.sa_mask);
-  struct sigaction alt_int {
-  }, alt_quit{};
-  sigaction(SIGINT, &ignorieren, &alt_int);
-  sigaction(SIGQUIT, &ignorieren, &alt_quit);
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  sigset_t standard;
-  sigemptyset(&standard);
-  sigaddset(&standard, SIGINT);
-  sigaddset(&standard, SIGQUIT);
-  posix_spawnattr_setsigdefault(&attr, &standard);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
-  std::vector<char> arg0(programm.begin(), programm.end());
-  arg0.push_back('\0');
-  char* argv[] = {arg0.data(), nullptr};
-  pid_t pid = 0;
-  const int fehler = posix_spawnp(&pid, programm.c_str(), nullptr, &attr, argv, environ);
-  posix_spawnattr_destroy(&attr);
-  bool gut = fehler == 0;
-  if (gut) {
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    gut = !(WIFEXITED(status) && WEXITSTATUS(status) == 127);
-  }
-  sigaction(SIGINT, &alt_int, nullptr);
-  sigaction(SIGQUIT, &alt_quit, nullptr);
-  return gut;
-}
-
-}  // namespace
-
 int DlgDosShell(uint8_t attribut) {
   {
     DlgFenster f(17, 9, 46, 7);
@@ -812,7 +757,7 @@ int DlgDosShell(uint8_t attribut) {
   bild::SetzeCursorForm(bild::CursorForm::Unterstrich);
   auto* fe = bild::AktivesFrontend();
   if (fe) fe->Verlassen();
-  const bool gut = StarteInterpreter();
+  const bool gut = dos::StarteBefehlsinterpreter();
   if (fe) fe->Zurueckkehren();
   auto& jetzt = bild::Bild();
   jetzt.zellen = vorher.zellen;

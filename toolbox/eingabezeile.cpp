@@ -1,15 +1,17 @@
 #include "toolbox/eingabezeile.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/screen/bildschirm.h"
-#include "sound/wort.h"
 #include "toolbox/bild.h"
 #include "toolbox/intern.h"
 #include "toolbox/toolbox.h"
 
 namespace toolbox {
 namespace {
+
+Feldsprecher feldsprecher;
 
 void Sichtbar(Eingabezeile& f) {
   f.cursor = std::clamp(f.cursor, 0, static_cast<int>(f.text.size()));
@@ -37,6 +39,8 @@ void Tippen(Eingabezeile& f, char c) {
 }  // namespace
 
 std::string& FeldErgebnis() { return Toolbox().feld_ergebnis; }
+
+void SetzeFeldsprecher(Feldsprecher sprecher) { feldsprecher = std::move(sprecher); }
 
 void FeldEinrichten(Eingabezeile& f, int spalte, int zeile, int breite, int maxlaenge,
                     std::string_view text, uint8_t attribut) {
@@ -109,7 +113,7 @@ FeldAktion DlgEingabezeile(Eingabezeile& f, const Ereignis& e) {
       case taste::Enter:
       case taste::F4:
         Kopieren(f);
-        sound::SprichPhoneme(FeldErgebnis());
+        if (feldsprecher) feldsprecher(FeldErgebnis());
         aktion = e.taste == taste::Enter ? FeldAktion::Enter : FeldAktion::F4;
         break;
       case taste::Tab:

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -52,5 +53,11 @@ int DlgEingabe(Eingabezeile& feld);
 
 // The text the last field copied out.
 std::string& FeldErgebnis();
+
+// How Enter and F4 speak the copied text: the toolbox sits below the sound,
+// so the program hands it the speaking at start-up (word synthesis's
+// SprichPhoneme). Unset, the field stays silent; ToolboxEinrichten keeps it.
+using Feldsprecher = std::function<void(std::string_view phoneme)>;
+void SetzeFeldsprecher(Feldsprecher sprecher);
 
 }  // namespace toolbox

@@ -20,6 +20,7 @@
 #include "platform/screen/bildschirm.h"
 #include "platform/spur/spur.h"
 #include "platform/testing/kopflos.h"
+#include "sound/wort.h"
 #include "toolbox/bild.h"
 #include "toolbox/dialoge.h"
 #include "toolbox/eingabezeile.h"
@@ -74,6 +75,7 @@ class ToolboxTest : public ::testing::Test {
     dos::VirtuelleUhr(true);
     dos::SetzeSpeicherBudget(16u * 1024 * 1024);
     ToolboxEinrichten();
+    SetzeFeldsprecher(sound::SprichPhoneme);
     ordner_ = fs::temp_directory_path() /
               ("toolbox_test_" + std::to_string(getpid()) + "_" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());

@@ -15,6 +15,7 @@
 #include "editor/test_hilfe.h"
 #include "editor/text.h"
 #include "editor/zustand.h"
+#include "lexicon/lexdialog.h"
 #include "lexicon/lexikon.h"
 #include "platform/dos/dos.h"
 #include "platform/pc/pc.h"

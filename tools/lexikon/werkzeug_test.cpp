@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "lexicon/lexdialog.h"
 #include "lexicon/lexikon.h"
 #include "lexicon/testing/lexikon_bytes.h"
 #include "lexicon/testing/lexikon_ordner.h"
