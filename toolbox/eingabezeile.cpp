@@ -11,8 +11,6 @@
 namespace toolbox {
 namespace {
 
-Feldsprecher feldsprecher;
-
 void Sichtbar(Eingabezeile& f) {
   f.cursor = std::clamp(f.cursor, 0, static_cast<int>(f.text.size()));
   if (f.cursor < f.anfang) f.anfang = f.cursor;
@@ -40,7 +38,7 @@ void Tippen(Eingabezeile& f, char c) {
 
 std::string& FeldErgebnis() { return Toolbox().feld_ergebnis; }
 
-void SetzeFeldsprecher(Feldsprecher sprecher) { feldsprecher = std::move(sprecher); }
+void SetzeFeldsprecher(Feldsprecher sprecher) { Toolbox().feldsprecher = std::move(sprecher); }
 
 void FeldEinrichten(Eingabezeile& f, int spalte, int zeile, int breite, int maxlaenge,
                     std::string_view text, uint8_t attribut) {
@@ -113,7 +111,7 @@ FeldAktion DlgEingabezeile(Eingabezeile& f, const Ereignis& e) {
       case taste::Enter:
       case taste::F4:
         Kopieren(f);
-        if (feldsprecher) feldsprecher(FeldErgebnis());
+        if (const auto& sprich = Toolbox().feldsprecher) sprich(FeldErgebnis());
         aktion = e.taste == taste::Enter ? FeldAktion::Enter : FeldAktion::F4;
         break;
       case taste::Tab:

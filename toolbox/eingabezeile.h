@@ -6,11 +6,11 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
 #include "toolbox/ereignis.h"
+#include "toolbox/toolbox.h"
 
 namespace toolbox {
 
@@ -57,7 +57,6 @@ std::string& FeldErgebnis();
 // How Enter and F4 speak the copied text: the toolbox sits below the sound,
 // so the program hands it the speaking at start-up (word synthesis's
 // SprichPhoneme). Unset, the field stays silent; ToolboxEinrichten keeps it.
-using Feldsprecher = std::function<void(std::string_view phoneme)>;
 void SetzeFeldsprecher(Feldsprecher sprecher);
 
 }  // namespace toolbox

@@ -1,5 +1,7 @@
 #include "toolbox/toolbox.h"
 
+#include <utility>
+
 #include "help/hilfe.h"
 #include "toolbox/bild.h"
 #include "toolbox/dialoge.h"
@@ -15,7 +17,9 @@ ToolboxZustand zustand;
 ToolboxZustand& Toolbox() { return zustand; }
 
 void ToolboxEinrichten() {
+  auto feldsprecher = std::move(zustand.feldsprecher);
   zustand = ToolboxZustand{};
+  zustand.feldsprecher = std::move(feldsprecher);
   if (bild::Bild().monochrom) zustand.kfg.palette = kMonoPalette;
   zustand.cursor_an = bild::Bild().form != bild::CursorForm::Aus;
   if (zustand.cursor_an) zustand.cursor_form = bild::Bild().form;

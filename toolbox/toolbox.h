@@ -5,7 +5,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/screen/bildschirm.h"
@@ -55,6 +57,9 @@ struct MnuLeiste {
   bool f1_kontexthilfe = false;  // F1 inside a menu asks for its help topic
 };
 
+// How the input line speaks the text it copies out (eingabezeile.h).
+using Feldsprecher = std::function<void(std::string_view phoneme)>;
+
 struct ToolboxZustand {
   Einstellungen kfg;
   std::string kfg_pfad;  // empty: the default place
@@ -76,6 +81,7 @@ struct ToolboxZustand {
   bild::Zelle unter_zeiger;
 
   std::string feld_ergebnis;
+  Feldsprecher feldsprecher;  // SetzeFeldsprecher
   bool im_fehlerbericht = false;
 };
 
@@ -83,7 +89,8 @@ ToolboxZustand& Toolbox();
 
 // Start-up of the toolbox: its globals, screen colours (palette 4 on a
 // monochrome adapter, else 0), mouse, windows, menus, and the run-time error
-// report (installed with dos::SetzeFehlerbericht).
+// report (installed with dos::SetzeFehlerbericht). The input line's speaking
+// set by the program stays.
 void ToolboxEinrichten();
 
 }  // namespace toolbox
