@@ -95,7 +95,7 @@ void ShellEinrichten() {
 void Sprich(std::string_view utf8) { speech::SprichZeile(cp437::AusUtf8(utf8)); }
 
 int Programmstart(const std::string& datei, bool geraet_oeffnen) {
-  // 1. The modules, each in turn.
+  // The modules, each in turn.
   toolbox::ToolboxEinrichten();
   hilfe::HlpEinrichten();
   sound::AusgabeEinrichten();
@@ -112,7 +112,7 @@ int Programmstart(const std::string& datei, bool geraet_oeffnen) {
   std::string geraet_fehler;
   const bool ohne_ton = geraet_oeffnen && !audio::OeffneGeraet(&geraet_fehler);
 
-  // 2. Free memory.
+  // Too little free memory ends the program before anything is shown.
   if (dos::FreierSpeicher() < kMindestSpeicher) {
     bild::TerminalSchliessen();
     std::fputs("\nNicht genug freier Speicher für das Programm vorhanden!\n\n", stdout);
@@ -120,26 +120,27 @@ int Programmstart(const std::string& datei, bool geraet_oeffnen) {
     return 1;
   }
 
-  // 3. Ctrl+Break does not end the program: the terminal is in raw mode,
-  // so Ctrl+C arrives as an ordinary key.
+  // The rate set again and the cursor hidden. Ctrl+Break does not end the
+  // program: the terminal is in raw mode, so Ctrl+C arrives as an ordinary key.
   auto& a = sound::Ausgabe();
   a.Abspielrate = 12000;
   zustand.EditorGestartet = false;
   toolbox::CursorAus();
 
-  // 4., 5.
+  // The title window, made now and shown last; the toolbox's settings.
   zustand.Titelfenster = toolbox::WinEinrichten(11, 8, 58, 6);
   toolbox::WinFarben(zustand.Titelfenster, 0x70, 0x70);
   toolbox::KfgLaden();
 
-  // 6. to 8.
+  // The menus on bar 0 with their F1 help, and the help files.
   toolbox::MnuOptionen(0, toolbox::MnuOption::Schatten, zustand.MenueSchatten);
   toolbox::MnuOptionen(0, toolbox::MnuOption::F1Hilfemenue, 1);
   MenuesEinrichten();
   toolbox::MnuOptionen(0, toolbox::MnuOption::F1Kontexthilfe, 1);
   hilfe::HlpDateiname("TALVOREX");
 
-  // 9. to 13.
+  // The speech settings, then the screen: menu bar, background, mouse and
+  // the check marks of the saved options.
   LadeEinstellungen();
   toolbox::MnuAktivieren(0);
   Bildaufbau();
@@ -157,13 +158,14 @@ int Programmstart(const std::string& datei, bool geraet_oeffnen) {
                         1);
   }
 
-  // 14. A missing file is passed over without a word.
+  // The file named on the command line goes to the editor; a missing one is
+  // passed over without a word.
   if (!datei.empty() && speech::DateiExistiert(cp437::NachUtf8(datei))) {
     zustand.AktuelleDatei = datei;
     TextOeffnen(datei);
   }
 
-  // 15., 16.
+  // The title, until the first event takes it away.
   TitelZeigen();
   ErstesEreignis();
   return -1;

@@ -5,10 +5,10 @@
 #include <sstream>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "editor/schleife.h"
 #include "editor/test_hilfe.h"
+#include "platform/testing/ordnerdateien.h"
 
 namespace editor {
 namespace {
@@ -33,20 +33,19 @@ std::string Mal(const std::string& s, int n) {
   return r;
 }
 
-class EdiBlockTest : public EditorTest {
+// Block files go to a fresh directory of the test's own, the current one, so
+// their names are short as a user types them.
+class EdiBlockTest : public EditorTest, protected pruefung::EigenerOrdner {
  protected:
   void SetUp() override {
     EditorTest::SetUp();
-    ordner_ = "/tmp/tvx" + std::to_string(::getpid());
-    fs::remove_all(ordner_);
-    fs::create_directories(ordner_);
+    OrdnerBetreten("talvorex_block");
     Edi().meldung = [this](std::string_view text, int) { meldungen_.emplace_back(text); };
   }
   void TearDown() override {
-    fs::remove_all(ordner_);
+    OrdnerVerlassen();
     EditorTest::TearDown();
   }
-  std::string Pfad(const std::string& name) { return ordner_ + "/" + name; }
   static std::string Lies(const std::string& p) {
     std::ifstream f(p, std::ios::binary);
     std::stringstream s;
@@ -64,7 +63,6 @@ class EdiBlockTest : public EditorTest {
     EdiBearbeiten(name, *text_, spalte_, fensterzeile_, zeile_);
     fertig_ = tipper.Fertig();
   }
-  std::string ordner_;
   std::vector<std::string> meldungen_;
   EdiText* text_ = nullptr;
   int zeile_ = 1, spalte_ = 1, fensterzeile_ = 1;
@@ -282,12 +280,12 @@ TEST_F(EdiBlockTest, LeaveKeys) {
 }
 
 TEST_F(EdiBlockTest, WriteABlockAndReadItBackElsewhere) {
-  const std::string datei = Pfad("b.txt");
+  const std::string datei = "b.txt";
   Lauf({"abcdefgh"}, 1, 3, K + "W" + CR + Mal(Re, 4) + CR + datei + CR);
   EXPECT_EQ(Lies(datei), "cdef");
   EXPECT_EQ(Zeilen(*text_), Strs{"abcdefgh"});
 
-  const std::string mehr = Pfad("m.txt");
+  const std::string mehr = "m.txt";
   Lauf({"eins", "zwei", "drei"}, 1, 3, K + "w" + CR + Ru + Ru + Re + CR + mehr + CR);
   EXPECT_EQ(Lies(mehr), "ns\r\nzwei\r\ndre");
   // Read back at the end of the last line, then into the middle of a line.
@@ -298,15 +296,15 @@ TEST_F(EdiBlockTest, WriteABlockAndReadItBackElsewhere) {
 
 TEST_F(EdiBlockTest, AMisspeltNameAsksAgainAndAnEmptyOneGivesUp) {
   {
-    std::ofstream f(Pfad("da.txt"), std::ios::binary);
+    std::ofstream f("da.txt", std::ios::binary);
     f << "neu";
   }
   std::string zweite_frage;
   text_ = &Text({"ab"});
   Tipper tipper;
-  tipper.Text(K + "R" + Pfad("dx.txt") + CR)
+  tipper.Text(K + "R" + "dx.txt" + CR)
       .Dann([&] { zweite_frage = bild::ZeilenText(1); })
-      .Text(Pfad("da.txt") + CR + K + "R" + "gibtsnicht" + CR + CR);
+      .Text("da.txt" + CR + K + "R" + "gibtsnicht" + CR + CR);
   std::string name = "x";
   EdiBearbeiten(name, *text_, spalte_, fensterzeile_, zeile_);
   EXPECT_EQ(zweite_frage.substr(0, 17), "Datei zum Lesen: ");
@@ -316,7 +314,7 @@ TEST_F(EdiBlockTest, AMisspeltNameAsksAgainAndAnEmptyOneGivesUp) {
 }
 
 TEST_F(EdiBlockTest, AFailedBlockWriteIsToldAndLosesNothing) {
-  const std::string datei = Pfad("alt.txt");
+  const std::string datei = "alt.txt";
   {
     std::ofstream f(datei, std::ios::binary);
     f << "alt";
@@ -330,14 +328,14 @@ TEST_F(EdiBlockTest, AFailedBlockWriteIsToldAndLosesNothing) {
 }
 
 TEST_F(EdiBlockTest, BlockFilesKeepTheTextsEncoding) {
-  const std::string datei = Pfad("u.txt");
+  const std::string datei = "u.txt";
   {
-    std::ofstream f(Pfad("q.txt"), std::ios::binary);
+    std::ofstream f("q.txt", std::ios::binary);
     f << "Gr\xC3\xBC\xC3\x9F"
          "e";
   }
   text_ = &Text();
-  ASSERT_TRUE(EdiDateiLesen(Pfad("q.txt"), text_));
+  ASSERT_TRUE(EdiDateiLesen("q.txt", text_));
   EXPECT_EQ(Zeilen(*text_), Strs{"Gr\x81\xE1"
                                  "e"});
   Tipper tipper;
@@ -349,8 +347,7 @@ TEST_F(EdiBlockTest, BlockFilesKeepTheTextsEncoding) {
 
 TEST_F(EdiBlockTest, OnlyTheFirst40CharactersOfAFileNameCount) {
   // The entry runs past row 1 into the row below.
-  const std::string zaehlt = ordner_ + "/" + std::string(39 - ordner_.size(), 'n');
-  ASSERT_EQ(zaehlt.size(), 40u);
+  const std::string zaehlt(40, 'n');
   Lauf({"abcdefgh"}, 1, 1, K + "W" + CR + Re + CR + zaehlt + std::string(70, 'n') + CR);
   EXPECT_EQ(Lies(zaehlt), "a");
 }

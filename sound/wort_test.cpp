@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/cp437/cp437.h"
 #include "platform/pc/pc.h"
 #include "platform/spur/spur.h"
 #include "platform/testing/aufnahme.h"
+#include "platform/testing/solldatei.h"
 #include "sound/ausgabe.h"
 
 namespace {
@@ -38,41 +40,29 @@ class WortTest : public ::testing::Test {
   aufnahme::Rekorder* aufnahme_ = nullptr;
 };
 
+// Stretches as text: "Anfang..Ende", or "pause" for the pause marker.
+std::string Beschreibe(const std::vector<Bereich>& liste) {
+  std::string aus;
+  for (const Bereich& b : liste) {
+    if (!aus.empty()) aus += ' ';
+    aus += b == Bereich{sound::kPausenmarke, sound::kPausenmarke}
+               ? "pause"
+               : std::to_string(b.Anfang) + ".." + std::to_string(b.Ende);
+  }
+  return aus.empty() ? "-" : aus;
+}
+
+// Every symbol of the notation with each of its modifiers, and what begins
+// no symbol: testdata/bereiche.txt.
 TEST_F(WortTest, PhonemeStringsToStretches) {
-  const Bereich a{0, 1000}, a_lang{0, 1800}, i{8500, 9200}, ai{20090, 22870}, au{23100, 25400},
-      eu{25600, 27600}, oe{11700, 13400}, oe_kurz{13600, 14700}, u{14890, 15600}, ng{43600, 45700},
-      s{47120, 49120}, h{58140, 59520}, z{49260, 50890}, pause{32, 32};
-  struct Fall {
-    std::string p;
-    std::vector<Bereich> erwartet;
-  };
-  const Fall faelle[] = {
-      {"ai", {ai}},
-      {"a:i", {a_lang, i}},
-      {"a.i", {a, i}},
-      {"ei", {ai}},
-      {"eu", {eu}},
-      {"\x84u", {eu}},
-      {"\x94", {oe}},
-      {"\x94:", {oe}},
-      {"\x94!", {oe_kurz}},
-      {"u!", {u}},
-      {"n!", {ng}},
-      {"A", {}},
-      {"Haus", {au, s}},
-      {"hauz", {h, au, z}},
-      {" ", {pause}},
-      {"a  a", {a, pause, pause, a}},
-      {"a", {a}},  // no character after the last: the plain row
-      {"e!", {{3700, 5400}}},
-      {"i!", {i}},
-      {"E", {{29700, 30900}}},
-      {"s!", {{51000, 52755}}},
-      {":!1?qwy\xE1\x8E\x99\x9A", {}},
-  };
-  for (const auto& f : faelle) {
-    SCOPED_TRACE(spur::Zitat(f.p));
-    EXPECT_EQ(Liste(f.p), f.erwartet);
+  std::string fehler;
+  const auto zeilen = pruefung::LiesSolldatei(TALVOREX_TESTDATEN "/bereiche.txt", 2, &fehler);
+  ASSERT_EQ(fehler, "");
+  for (const auto& z : zeilen) {
+    std::string erwartet;
+    for (size_t i = 1; i < z.felder.size(); ++i) erwartet += (i > 1 ? " " : "") + z.felder[i];
+    const std::string p = cp437::AusUtf8(z.felder[0]);
+    EXPECT_EQ(Beschreibe(Liste(p)), erwartet) << z.ort << ": " << spur::Zitat(p);
   }
 }
 

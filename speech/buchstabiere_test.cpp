@@ -8,6 +8,7 @@
 #include "platform/cp437/cp437.h"
 #include "platform/pc/pc.h"
 #include "platform/spur/spur.h"
+#include "platform/testing/solldatei.h"
 #include "sound/ausgabe.h"
 #include "sound/wort.h"
 
@@ -42,6 +43,23 @@ class Buchstabieren : public ::testing::Test {
   std::string spur_;
 };
 
+// Every character with a name: testdata/buchstaben.txt (the trace is UTF-8
+// as the file is).
+TEST_F(Buchstabieren, JedesZeichenMitNamen) {
+  std::string fehler;
+  const auto zeilen = pruefung::LiesSolldatei(TALVOREX_TESTDATEN "/buchstaben.txt", 2, &fehler);
+  ASSERT_EQ(fehler, "");
+  for (const auto& z : zeilen) {
+    std::string erwartet, wort;
+    std::istringstream woerter(z.felder[1]);
+    while (woerter >> wort) erwartet += "\"" + wort + "\"\n";
+    Buchstabiere(Cp(z.felder[0].c_str()), 1);
+    EXPECT_EQ(Gesagt(spur_), erwartet) << z.ort << ": " << z.felder[0];
+    spur_.clear();
+  }
+}
+
+// Folding, positions, and the characters without a name.
 TEST_F(Buchstabieren, NamenDerZeichen) {
   struct Fall {
     const char* text;  // UTF-8
@@ -49,25 +67,13 @@ TEST_F(Buchstabieren, NamenDerZeichen) {
     const char* gesagt;  // as traced, in UTF-8; empty: silent, not even a pause
   };
   const Fall faelle[] = {
-      {" ", 1, "\"lehr\"\n\"zeichen\"\n"},
       {"a", 1, "\"anton\"\n"},
-      {"A", 1, "\"anton\"\n"},
       {"z", 1, "\"säht\"\n"},
       {"ä", 1, "\"ä\"\n"},
       {"Ä", 1, "\"ä\"\n"},
       {"ö", 1, "\"öster\"\n\"reich\"\n"},
       {"ü", 1, "\"ü\"\n"},
-      {"Y", 1, "\"üpsielon\"\n"},
-      // ß keeps its own name; the line speaker turns its ß into S.
-      {"ß", 1, "\"äs\"\n\"zett\"\n"},
-      {">", 1, "\"gröSer\"\n\"als\"\n"},
-      {"7", 1, "\"sieben\"\n"},
       {"ab", 2, "\"bärta\"\n"},
-      {"&", 1, "\"kauf\"\n\"männisches\"\n\"und\"\n"},
-      {"\\", 1, "\"bäck\"\n\"släsch\"\n"},
-      {"_", 1, "\"unter\"\n\"strich\"\n"},
-      {".", 1, "\"punkt\"\n"},
-      {"?", 1, "\"frage\"\n\"zeichen\"\n"},
       {"ab", 3, "\"lehr\"\n\"zeichen\"\n"},
       {"", 1, "\"lehr\"\n\"zeichen\"\n"},
       {"'", 1, ""},

@@ -1,8 +1,36 @@
 #include "platform/cp437/cp437.h"
 
+#include <string>
+
 #include <gtest/gtest.h>
 
+#include "platform/testing/solldatei.h"
+
 namespace {
+
+// Every byte's character against the code chart in testdata/zeichen.txt, both
+// ways: the glyph a byte shows, and the byte a glyph from outside becomes.
+TEST(Cp437, CodeChart) {
+  std::string fehler;
+  const auto zeilen = pruefung::LiesSolldatei(TALVOREX_TESTDATEN "/zeichen.txt", 17, &fehler);
+  ASSERT_EQ(fehler, "");
+  ASSERT_EQ(zeilen.size(), 16u);
+  for (int reihe = 0; reihe < 16; ++reihe) {
+    const auto& z = zeilen[reihe];
+    ASSERT_EQ(z.felder.size(), 17u) << z.ort;
+    for (int spalte = 0; spalte < 16; ++spalte) {
+      const auto byte = static_cast<uint8_t>(reihe * 16 + spalte);
+      const std::string& glyphe = z.felder[spalte + 1];
+      SCOPED_TRACE(z.ort + ": byte " + std::to_string(byte));
+      const std::string als_byte(1, static_cast<char>(byte));
+      EXPECT_EQ(cp437::AusUtf8(glyphe), als_byte);
+      // ASCII stays as it is on the way out, so line ends and tabs survive.
+      if (byte >= 0x80) {
+        EXPECT_EQ(cp437::NachUtf8(als_byte), glyphe);
+      }
+    }
+  }
+}
 
 TEST(Cp437, GermanLettersBothWays) {
   struct Fall {

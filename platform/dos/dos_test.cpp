@@ -6,8 +6,18 @@
 
 #include "platform/audio/senke.h"
 #include "platform/spur/spur.h"
+#include "platform/testing/ordnerdateien.h"
 
 namespace {
+
+namespace fs = std::filesystem;
+
+// Each test writes in a fresh directory of its own.
+class SchreibeDateiAtomar : public ::testing::Test, protected pruefung::EigenerOrdner {
+ protected:
+  void SetUp() override { OrdnerBetreten("talvorex_dos"); }
+  void TearDown() override { OrdnerVerlassen(); }
+};
 
 TEST(Warte, AddsSilenceToTheTimelineAndTracesIt) {
   audio::SetzeSenke(audio::StummeSenke());
@@ -20,10 +30,8 @@ TEST(Warte, AddsSilenceToTheTimelineAndTracesIt) {
   EXPECT_EQ(spur_text, "pause 100\npause 70\n");
 }
 
-TEST(SchreibeDateiAtomar, FailureLeavesTheOldFileWhole) {
-  const auto dir = std::filesystem::temp_directory_path() / "talvorex_dos_test";
-  std::filesystem::create_directories(dir);
-  const std::string pfad = (dir / "a.txt").string();
+TEST_F(SchreibeDateiAtomar, FailureLeavesTheOldFileWhole) {
+  const std::string pfad = (ordner_ / "a.txt").string();
   ASSERT_TRUE(dos::SchreibeDateiAtomar(pfad, "alt"));
   dos::SchreibfehlerAb(1);
   std::string grund;
@@ -35,16 +43,11 @@ TEST(SchreibeDateiAtomar, FailureLeavesTheOldFileWhole) {
   EXPECT_TRUE(dos::SchreibeDateiAtomar(pfad, "neu"));
   ASSERT_TRUE(dos::LiesDatei(pfad, &inhalt));
   EXPECT_EQ(inhalt, "neu");
-  std::filesystem::remove_all(dir);
 }
 
-TEST(SchreibeDateiAtomar, KeepsPermissionsAndWritesThroughALink) {
-  namespace fs = std::filesystem;
-  const auto dir = fs::temp_directory_path() / "talvorex_dos_link_test";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  const std::string echt = (dir / "echt.txt").string();
-  const std::string link = (dir / "link.txt").string();
+TEST_F(SchreibeDateiAtomar, KeepsPermissionsAndWritesThroughALink) {
+  const std::string echt = (ordner_ / "echt.txt").string();
+  const std::string link = (ordner_ / "link.txt").string();
   ASSERT_TRUE(dos::SchreibeDateiAtomar(echt, "alt"));
   fs::permissions(echt, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   fs::create_symlink("echt.txt", link);
@@ -56,7 +59,6 @@ TEST(SchreibeDateiAtomar, KeepsPermissionsAndWritesThroughALink) {
   EXPECT_EQ(inhalt, "neu");
   EXPECT_EQ(fs::status(echt).permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-  fs::remove_all(dir);
 }
 
 TEST(Uhr, VirtualClockTicksAt18Point2PerSecond) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/testing/solldatei.h"
+
 namespace tasten {
 namespace {
 
@@ -58,52 +60,25 @@ std::string Dekodiert(const std::vector<std::string>& stuecke) {
 
 struct Fall {
   std::vector<std::string> stuecke;
-  const char* erwartet;
+  std::string erwartet;
+  std::string name = "";  // where a case from a file stands
 };
 
-// Whole sequences as terminals send them.
-const std::vector<Fall> kFolgen = {
-    // Function keys: xterm SS3 and VT220 forms, then the linux console's.
-    {{"\x1bOP", "\x1bOQ", "\x1bOR", "\x1bOS"}, "0,59 0,60 0,61 0,62"},
-    {{"\x1b[11~\x1b[12~\x1b[13~\x1b[14~\x1b[15~"}, "0,59 0,60 0,61 0,62 0,63"},
-    {{"\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~"}, "0,64 0,65 0,66 0,67 0,68"},
-    {{"\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E"}, "0,59 0,60 0,61 0,62 0,63"},
-    {{"\x1b[23~\x1b[24~"}, "0,133 0,134"},
-    // Function keys with modifiers: Alt+F1 in its xterm forms and after ESC.
-    {{"\x1b[1;3P"}, "0,104+a"},
-    {{"\x1b\x1bOP"}, "0,104+a"},
-    {{"\x1b[21;3~"}, "0,113+a"},
-    {{"\x1b[1;2P\x1b[15;2~"}, "0,84+s 0,88+s"},
-    {{"\x1b[1;5Q\x1b[21;5~"}, "0,95+c 0,103+c"},
-    {{"\x1bO5P"}, "0,94+c"},
-    // Cursor and editing keys, normal and application mode.
-    {{"\x1b[A\x1b[B\x1b[D\x1b[C"}, "0,72 0,80 0,75 0,77"},
-    {{"\x1bOA\x1bOB\x1bOD\x1bOC"}, "0,72 0,80 0,75 0,77"},
-    {{"\x1b[H\x1b[F\x1bOH\x1bOF"}, "0,71 0,79 0,71 0,79"},
-    {{"\x1b[1~\x1b[4~\x1b[7~\x1b[8~"}, "0,71 0,79 0,71 0,79"},
-    {{"\x1b[5~\x1b[6~\x1b[2~\x1b[3~"}, "0,73 0,81 0,82 0,83"},
-    // Ctrl with the cursor keys.
-    {{"\x1b[1;5D\x1b[1;5C"}, "0,115+c 0,116+c"},
-    {{"\x1b[1;5H\x1b[1;5F\x1b[5;5~\x1b[6;5~"}, "0,119+c 0,117+c 0,132+c 0,118+c"},
-    {{"\x1b[1;5A\x1b[1;5B\x1b[2;5~\x1b[3;5~"}, "0,141+c 0,145+c 0,146+c 0,147+c"},
-    // Shift keeps the code and tells the flag; Alt gives its own codes.
-    {{"\x1b[1;2A\x1b[1;2D"}, "0,72+s 0,75+s"},
-    {{"\x1b[1;3A\x1b\x1b[A"}, "0,152+a 0,152+a"},
-    {{"\x1b[1;6D"}, "0,115+s+c"},
-    {{"\x1b[Z"}, "0,15+s"},
-    // Alt + letter (ESC + letter) and Alt + digit.
-    {{"\x1bx\x1bX\x1bs"}, "0,45+a 0,45+s+a 0,31+a"},
-    {{"\x1b"
-      "1\x1b"
-      "0\x1b-"},
-     "0,120+a 0,129+a 0,130+a"},
-    {{"\x1b!"}, "27 33"},
-    // The linux console's and rxvt's Shift+F-keys, rxvt's modified keys.
-    {{"\x1b[25~\x1b[29~\x1b[34~"}, "0,84+s 0,87+s 0,91+s"},
-    {{"\x1bOd\x1bOc\x1b[7^\x1b[8^\x1b[5^\x1b[6^"},
-     "0,115+c 0,116+c 0,119+c 0,117+c 0,132+c 0,118+c"},
-    {{"\x1b[a\x1b[3$"}, "0,72+s 0,83+s"},
-    // Sequences the program has no use for are dropped whole.
+// Every key with Shift, Ctrl and Alt as terminals send them:
+// testdata/tasten.txt. Each case is the key's name, its bytes and the inputs.
+std::vector<Fall> Tastentabelle() {
+  std::string fehler;
+  const auto zeilen = pruefung::LiesSolldatei(TALVOREX_TESTDATEN "/tasten.txt", 3, &fehler);
+  EXPECT_EQ(fehler, "");
+  std::vector<Fall> faelle;
+  for (const auto& z : zeilen) {
+    faelle.push_back({{z.felder[1]}, z.felder[2], z.ort + " " + z.felder[0]});
+  }
+  return faelle;
+}
+
+// Sequences the program has no use for are dropped whole.
+const std::vector<Fall> kVerworfen = {
     {{"\x1b[I\x1b[O\x1b[?1;2c\x1b[200~a"}, "97"},
     {{"\x1b[E\x1b[99~b"}, "98"},
 };
@@ -169,26 +144,32 @@ const std::vector<Fall> kZeit = {
 void PruefeTabelle(const std::vector<Fall>& faelle) {
   for (const Fall& fall : faelle) {
     const Fall* f = &fall;
-    std::string name;
-    for (const auto& s : f->stuecke) name += (name.empty() ? "" : " | ") + s;
-    EXPECT_EQ(Dekodiert(f->stuecke), f->erwartet) << "Eingabe: " << ::testing::PrintToString(name);
+    std::string eingabe;
+    for (const auto& s : f->stuecke) eingabe += (eingabe.empty() ? "" : " | ") + s;
+    EXPECT_EQ(Dekodiert(f->stuecke), f->erwartet)
+        << f->name << " Eingabe: " << ::testing::PrintToString(eingabe);
   }
 }
 
-TEST(Tastendecoder, EscapeSequences) { PruefeTabelle(kFolgen); }
+TEST(Tastendecoder, EscapeSequences) {
+  PruefeTabelle(Tastentabelle());
+  PruefeTabelle(kVerworfen);
+}
 TEST(Tastendecoder, CharactersAndControlKeys) { PruefeTabelle(kZeichen); }
 TEST(Tastendecoder, MouseReports) { PruefeTabelle(kMaus); }
 TEST(Tastendecoder, SplitReadsAndPauses) { PruefeTabelle(kZeit); }
 
 // Whatever read boundaries the terminal makes, the inputs come out the same.
 TEST(Tastendecoder, EveryCutGivesTheSameInputs) {
-  for (const auto* tabelle : {&kFolgen, &kZeichen, &kMaus}) {
+  const std::vector<Fall> tasten = Tastentabelle();
+  for (const auto* tabelle : {&tasten, &kVerworfen, &kZeichen, &kMaus}) {
     for (const Fall& f : *tabelle) {
       std::string ganz;
       for (const std::string& s : f.stuecke) ganz += s;
       for (size_t schnitt = 1; schnitt < ganz.size(); ++schnitt) {
         EXPECT_EQ(Dekodiert({ganz.substr(0, schnitt), ganz.substr(schnitt)}), f.erwartet)
-            << "Eingabe: " << ::testing::PrintToString(ganz) << " geschnitten bei " << schnitt;
+            << f.name << " Eingabe: " << ::testing::PrintToString(ganz) << " geschnitten bei "
+            << schnitt;
       }
     }
   }
