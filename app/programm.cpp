@@ -40,13 +40,7 @@ constexpr int kMeldungSpalte = 27;
 
 // Waits a little for input when none came. False when none can come any
 // more (the front end's input has ended).
-bool Leerlauf() {
-  if (!tasten::TastenLeer() || !tasten::MausLeer()) return true;
-  bild::Frontend* fe = bild::AktivesFrontend();
-  if (!fe) return false;
-  const bool weiter = fe->Pumpe(50);
-  return weiter || !tasten::TastenLeer() || !tasten::MausLeer();
-}
+bool Leerlauf() { return tasten::WarteAufEingabe(50); }
 
 void Bildaufbau() {
   using toolbox::BldFuellen;

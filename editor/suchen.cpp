@@ -7,7 +7,6 @@
 #include "platform/dos/dos.h"
 #include "platform/keyboard/tastatur.h"
 #include "platform/screen/bildschirm.h"
-#include "platform/screen/frontend.h"
 
 namespace editor {
 namespace {
@@ -86,11 +85,7 @@ uint8_t EdiTasteBlinkend(int spalte1, int zeile1, int spalte2, int zeile2) {
   bild::GeheZu(spalte1, zeile1);
   uint64_t wechsel = dos::Millisekunden() + kBlinkMs;
   while (!tasten::TasteWartet()) {
-    auto* fe = bild::AktivesFrontend();
-    if (!fe || !fe->Pumpe(20)) {
-      if (!tasten::TastenLeer()) break;
-      return kStrgU;  // no input will ever come
-    }
+    if (!tasten::WarteAufEingabe(20, tasten::Erwartet::Taste)) return kStrgU;  // none will come
     if (dos::Millisekunden() >= wechsel) {
       erste = !erste;
       if (erste) {

@@ -6,7 +6,6 @@
 #include "help/hilfe.h"
 #include "platform/cp437/cp437.h"
 #include "platform/pc/ton.h"
-#include "platform/screen/frontend.h"
 
 namespace hilfe {
 
@@ -67,11 +66,6 @@ void Text(int spalte, int zeile, std::string_view text, uint8_t attribut, int bi
   }
 }
 
-bool Pumpen(int ms) {
-  auto* fe = bild::AktivesFrontend();
-  return fe && fe->Pumpe(ms);
-}
-
 Ereignis NaechstesEreignis() {
   Ereignis e;
   ZeigerNachfuehren();
@@ -83,7 +77,7 @@ Ereignis NaechstesEreignis() {
       ZeigerNachfuehren();
       return e;
     }
-    if (!Pumpen(50)) break;  // nothing will come: LiesTaste gives Esc
+    if (!tasten::WarteAufEingabe(50)) break;  // nothing will come: LiesTaste gives Esc
   }
   const uint8_t code = tasten::LiesTaste();
   e.taste = code;
@@ -96,7 +90,7 @@ void WarteAufLoslassen() {
     if (tasten::MausWartet()) {
       tasten::LiesMaus();
       ZeigerNachfuehren();
-    } else if (!Pumpen(10)) {
+    } else if (!tasten::WarteAufEingabe(10, tasten::Erwartet::Maus)) {
       return;
     }
   }

@@ -56,9 +56,6 @@ constexpr int Erweitert(uint8_t scan) { return 256 + scan; }
 // The next event; waits for one. When no input will ever come again (a
 // headless run whose script ran out) it gives Esc.
 Ereignis NaechstesEreignis();
-// Lets the front end run for up to ms; false when there is none or no input
-// will come again.
-bool Pumpen(int ms);
 // Waits until the left mouse button is released (or no input will come).
 void WarteAufLoslassen();
 

@@ -142,7 +142,7 @@ class Index {
       } else if (dos::Ticks() >= naechster) {
         if (!schritt()) return;
         naechster = dos::Ticks() + 1;
-      } else if (!Pumpen(10)) {
+      } else if (!tasten::WarteAufEingabe(10, tasten::Erwartet::Maus)) {
         return;
       }
     }
