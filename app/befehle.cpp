@@ -5,6 +5,7 @@
 #include "app/dateibefehle.h"
 #include "app/programm.h"
 #include "help/hilfe.h"
+#include "platform/pc/pc.h"
 #include "sound/ausgabe.h"
 #include "toolbox/bild.h"
 #include "toolbox/dialoge.h"
@@ -158,40 +159,35 @@ void BearbeiteMenuebefehl(int16_t code) {
       break;
     case 506:
       if (a.SoundBlasterAn) {
-        a.SoundBlasterAn = false;
+        sound::SetzeAusgabegeraet(sound::Ausgabegeraet::Lautsprecher);
         sound::DspBefehl(0xD3);
-        a.ExternerLautsprecher = false;
         Sprich("sprach aus gabe auf dem internen lautschprächer.");
         GeraeteMarker(false, false, true);
       } else {
-        a.SoundBlasterAn = true;
-        sound::DspBefehl(0xD1);
-        a.ExternerLautsprecher = false;
+        sound::SetzeAusgabegeraet(sound::Ausgabegeraet::SoundBlaster);
         Sprich("sprach aus gabe über saunt blastär.");
         GeraeteMarker(true, false, false);
       }
       break;
     case 507:
-      a.ExternerLautsprecher = false;
-      a.SoundBlasterAn = false;
+      sound::SetzeAusgabegeraet(sound::Ausgabegeraet::Lautsprecher);
       Sprich("sprach aus gabe auf dem internen lautschprächer.");
       GeraeteMarker(false, false, true);
       break;
     case 508:
       // Said on the device used so far.
       Sprich("sprach aus gabe auf dem externen lautschprächer.");
-      a.ExternerLautsprecher = true;
-      a.SoundBlasterAn = false;
+      sound::SetzeAusgabegeraet(sound::Ausgabegeraet::Lpt);
       GeraeteMarker(false, true, false);
       break;
     case 509:
-      Port(888, 509, "schnitt schtelle el pe te eins, wird benutzt.");
+      Port(pc::kLpt1, 509, "schnitt schtelle el pe te eins, wird benutzt.");
       break;
     case 510:
-      Port(632, 510, "schnitt schtelle el pe te tzwei, wird benutzt.");
+      Port(pc::kLpt2, 510, "schnitt schtelle el pe te tzwei, wird benutzt.");
       break;
     case 511:
-      Port(956, 511, "schnitt schtelle el pe te drei, wird benutzt.");
+      Port(pc::kLpt3, 511, "schnitt schtelle el pe te drei, wird benutzt.");
       break;
     case 601:
       BeendeProgramm("prohgram ist  be endet.");

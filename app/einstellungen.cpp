@@ -2,6 +2,7 @@
 
 #include "app/befehlszeile.h"
 #include "platform/dos/dos.h"
+#include "platform/pc/pc.h"
 #include "sound/ausgabe.h"
 #include "toolbox/menue.h"
 
@@ -26,9 +27,9 @@ void LadeEinstellungen() {
 
 void GeraeteMarkerSetzen() {
   const auto& a = sound::Ausgabe();
-  Marker(509, a.LptPort == 888);
-  Marker(510, a.LptPort == 632);
-  Marker(511, a.LptPort == 956);
+  Marker(509, a.LptPort == pc::kLpt1);
+  Marker(510, a.LptPort == pc::kLpt2);
+  Marker(511, a.LptPort == pc::kLpt3);
   Marker(506, a.SoundBlasterAn);
   Marker(508, !a.SoundBlasterAn && a.ExternerLautsprecher);
   Marker(507, !a.SoundBlasterAn && !a.ExternerLautsprecher);

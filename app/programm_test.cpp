@@ -125,7 +125,7 @@ TEST_F(ShellTest, SettingsFilesAtStartAndTheFilesWrittenAtExit) {
       {"no file",
        "",
        12000,
-       888,
+       pc::kLpt1,
        false,
        false,
        {404, 507, 509},
@@ -133,7 +133,7 @@ TEST_F(ShellTest, SettingsFilesAtStartAndTheFilesWrittenAtExit) {
       {"EIN in both lines",
        SetupDatei("12000", "888", "EIN", "EIN"),
        12000,
-       888,
+       pc::kLpt1,
        false,
        true,
        {404, 506, 509},
@@ -141,7 +141,7 @@ TEST_F(ShellTest, SettingsFilesAtStartAndTheFilesWrittenAtExit) {
       {"ein in lower case",
        SetupDatei("9000", "632", "ein", "AUS"),
        9000,
-       632,
+       pc::kLpt2,
        false,
        false,
        {404, 507, 510},
@@ -149,7 +149,7 @@ TEST_F(ShellTest, SettingsFilesAtStartAndTheFilesWrittenAtExit) {
       {"abc as rate",
        SetupDatei("abc", "956", "EIN", "AUS"),
        0,
-       956,
+       pc::kLpt3,
        true,
        false,
        {404, 508, 511},
@@ -165,7 +165,7 @@ TEST_F(ShellTest, SettingsFilesAtStartAndTheFilesWrittenAtExit) {
       {"rate off the grid, LF only",
        "x\n12345\nx\n888\nx\nEIN\nx\nAUS\n",
        12345,
-       888,
+       pc::kLpt1,
        true,
        false,
        {404, 508, 509},
@@ -228,7 +228,7 @@ TEST_F(ShellTest, RestartKeepsRatePortDeviceAndVolume) {
   Starte(kf);
   const auto& a = sound::Ausgabe();
   EXPECT_EQ(a.Abspielrate, 11000);
-  EXPECT_EQ(a.LptPort, 632);
+  EXPECT_EQ(a.LptPort, pc::kLpt2);
   EXPECT_TRUE(a.ExternerLautsprecher);
   EXPECT_EQ(Marken(), (std::set<int>{404, 508, 510}));
   EXPECT_TRUE(
@@ -401,7 +401,7 @@ TEST_F(ShellTest, MenuCommands) {
     std::set<int> marken;
     std::function<uint16_t()> rate_vorher = nullptr;  // sets an odd starting rate
   };
-  const Geraet normal{12000, 888, false, false};
+  const Geraet normal{12000, pc::kLpt1, false, false};
   const std::set<int> m_normal{404, 507, 509};
   const std::vector<Fall> faelle = {
       {{}, 101, "der editor wird geschtartet editor be endet", normal, m_normal},
@@ -435,36 +435,40 @@ TEST_F(ShellTest, MenuCommands) {
       {{}, 501, "die  sprach aus gabe wird leiser", normal, m_normal},
       {{}, 502, "die sprach aus gabe ist wieder normal", normal, m_normal},
       {{}, 503, "die  sprach aus gabe wird lauter", normal, m_normal},
-      {{}, 504, "die sprach aus gabe  ist schneller", {13000, 888, false, false}, m_normal},
+      {{}, 504, "die sprach aus gabe  ist schneller", {13000, pc::kLpt1, false, false}, m_normal},
       {{504, 504, 504},
        504,
        "die sprach aus gabe  ist schneller",
-       {15000, 888, false, false},
+       {15000, pc::kLpt1, false, false},
        m_normal},
-      {{}, 505, "die sprach aus gabe  ist langsamer", {11000, 888, false, false}, m_normal},
+      {{}, 505, "die sprach aus gabe  ist langsamer", {11000, pc::kLpt1, false, false}, m_normal},
       {{505, 505, 505, 505, 505, 505},
        505,
        "die sprach aus gabe  ist langsamer",
-       {6000, 888, false, false},
+       {6000, pc::kLpt1, false, false},
        m_normal},
-      {{}, 506, "sprach aus gabe über saunt blastär.", {12000, 888, false, true}, {404, 506, 509}},
+      {{},
+       506,
+       "sprach aus gabe über saunt blastär.",
+       {12000, pc::kLpt1, false, true},
+       {404, 506, 509}},
       {{508, 506}, 506, "sprach aus gabe auf dem internen lautschprächer.", normal, m_normal},
       {{506}, 507, "sprach aus gabe auf dem internen lautschprächer.", normal, m_normal},
       {{506},
        508,
        "sprach aus gabe auf dem externen lautschprächer.",
-       {12000, 888, true, false},
+       {12000, pc::kLpt1, true, false},
        {404, 508, 509}},
       {{510}, 509, "schnitt schtelle el pe te eins, wird benutzt.", normal, m_normal},
       {{},
        510,
        "schnitt schtelle el pe te tzwei, wird benutzt.",
-       {12000, 632, false, false},
+       {12000, pc::kLpt2, false, false},
        {404, 507, 510}},
       {{508},
        511,
        "schnitt schtelle el pe te drei, wird benutzt.",
-       {12000, 956, true, false},
+       {12000, pc::kLpt3, true, false},
        {404, 508, 511}},
       {{}, 602, "", normal, m_normal},
       {{}, 500, "", normal, m_normal},
@@ -549,7 +553,7 @@ TEST_F(ShellTest, PortItemWithTheInternalSpeakerChangesOnlyThePort) {
   Starte(kf);
   const auto vorher = pc::Blick().lpt[1];
   BearbeiteMenuebefehl(510);
-  EXPECT_EQ(Jetzt(), (Geraet{12000, 632, false, false}));
+  EXPECT_EQ(Jetzt(), (Geraet{12000, pc::kLpt2, false, false}));
   EXPECT_EQ(Marken(), (std::set<int>{404, 507, 510}));
   // The message was played on the speaker, not on the new port.
   EXPECT_EQ(pc::Blick().lpt[1], vorher);
