@@ -5,6 +5,7 @@
 #include "app/befehle.h"
 #include "app/dateibefehle.h"
 #include "app/einstellungen.h"
+#include "app/menuebefehle.h"
 #include "app/menues.h"
 #include "editor/zustand.h"
 #include "help/hilfe.h"
@@ -135,8 +136,8 @@ int Programmstart(const std::string& datei, bool geraet_oeffnen) {
   toolbox::MnuAktivieren(0);
   Bildaufbau();
   toolbox::MausEin();
-  if (zustand.MenueSchatten == 1) toolbox::MnuMarker(404, toolbox::kMarkerEin);
-  if (zustand.MenueRahmen == 15) toolbox::MnuMarker(405, toolbox::kMarkerEin);
+  if (zustand.MenueSchatten == 1) toolbox::MnuMarker(befehl::Schatten, toolbox::kMarkerEin);
+  if (zustand.MenueRahmen == 15) toolbox::MnuMarker(befehl::Doppelrahmen, toolbox::kMarkerEin);
 
   // What the user must know before speech is heard (or not).
   if (ohne_ton) {
