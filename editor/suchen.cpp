@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "editor/anzeige.h"
+#include "editor/tastencodes.h"
 #include "editor/zustand.h"
 #include "platform/dos/dos.h"
 #include "platform/keyboard/tastatur.h"
@@ -11,7 +12,6 @@
 namespace editor {
 namespace {
 
-constexpr uint8_t kStrgU = 21;
 constexpr uint32_t kBlinkMs = 250;
 
 void Aufforderung(const char* text) {
@@ -72,7 +72,7 @@ int Rueckwaerts(std::string_view zeile, int pos, const std::string& such, bool o
 
 void NichtGefunden() {
   Aufforderung("Suchbegriff nicht gefunden <ESC> ");
-  while (EdiTaste() != 27) {
+  while (EdiTaste() != kEsc) {
   }
 }
 
@@ -101,21 +101,21 @@ uint8_t EdiTasteBlinkend(int spalte1, int zeile1, int spalte2, int zeile2) {
 
 void EdiEingabe(std::string& variable) {
   uint8_t t = EdiTaste();
-  if (t == 7 || t == 8 || t == 10 || t == 13 || t == 26) {
+  if (t == kStrgG || t == kRueckschritt || t == kStrgJ || t == kEingabe || t == kStrgZ) {
     variable.clear();
     return;
   }
-  if (t != 18) variable.assign(1, static_cast<char>(t));
+  if (t != kStrgR) variable.assign(1, static_cast<char>(t));
   if (variable.size() > kMaxEingabe) variable.resize(kMaxEingabe);
   bild::Schreibe(variable);
   // Checked before each key: a recalled entry may already be full.
   while (variable.size() < kMaxEingabe) {
     t = EdiTaste();
-    if (t == 13) break;
+    if (t == kEingabe) break;
     if (t >= 32) {
       variable.push_back(static_cast<char>(t));
       bild::Schreibe(std::string_view(variable).substr(variable.size() - 1));
-    } else if (t == 8 && !variable.empty()) {
+    } else if (t == kRueckschritt && !variable.empty()) {
       variable.pop_back();
       bild::Schreibe("\b \b");
     }
