@@ -85,7 +85,8 @@ uint8_t EdiTasteBlinkend(int spalte1, int zeile1, int spalte2, int zeile2) {
   bild::GeheZu(spalte1, zeile1);
   uint64_t wechsel = dos::Millisekunden() + kBlinkMs;
   while (!tasten::TasteWartet()) {
-    if (!tasten::WarteAufEingabe(20, tasten::Erwartet::Taste)) return kStrgU;  // none will come
+    // When no key will ever come, the question is cancelled.
+    if (!tasten::WarteAufEingabe(20, tasten::Erwartet::Taste)) return kStrgU;
     if (dos::Millisekunden() >= wechsel) {
       erste = !erste;
       if (erste) {
