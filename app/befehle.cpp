@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "app/dateibefehle.h"
+#include "app/menuebefehle.h"
 #include "app/programm.h"
 #include "help/hilfe.h"
+#include "platform/pc/pc.h"
 #include "sound/ausgabe.h"
 #include "toolbox/bild.h"
 #include "toolbox/dialoge.h"
@@ -23,13 +25,13 @@ void Marker(int16_t code, bool an) {
 }
 
 void GeraeteMarker(bool soundblaster, bool extern_, bool intern_) {
-  Marker(508, extern_);
-  Marker(507, intern_);
-  Marker(506, soundblaster);
+  Marker(befehl::ExternerLautsprecher, extern_);
+  Marker(befehl::InternerLautsprecher, intern_);
+  Marker(befehl::SoundBlaster, soundblaster);
 }
 
 void PortMarker(int16_t code) {
-  for (int16_t c : {509, 510, 511}) Marker(c, c == code);
+  for (int16_t c : {befehl::Lpt1, befehl::Lpt2, befehl::Lpt3}) Marker(c, c == code);
 }
 
 // A rate step. A rate off the 1000 grid (from SETUP.DAT) passes the two
@@ -88,37 +90,37 @@ void BearbeiteMenuebefehl(int16_t code) {
   auto& s = Shell();
   auto& a = sound::Ausgabe();
   switch (code) {
-    case 101:
-    case 102:
-    case 103:
-    case 104:
-    case 201:
-    case 301:
-    case 302:
-    case 303:
+    case befehl::Neu:
+    case befehl::Laden:
+    case befehl::Speichern:
+    case befehl::SpeichernUnter:
+    case befehl::EditorFenster:
+    case befehl::Wort:
+    case befehl::Zeile:
+    case befehl::Alles:
       DateiMenuebefehl(code);
       break;
-    case 105:
+    case befehl::Info:
       Sprich("information über dieses program");
       hilfe::HlpThema("h.about");
       break;
-    case 106:
+    case befehl::Betriebssystem:
       Sprich("dos schel starten");
       toolbox::DlgDosShell(7);
       break;
-    case 401:
+    case befehl::Maussteuerung:
       Sprich("maus parameter einschtellen");
       toolbox::DlgMaussteuerung();
       break;
-    case 402:
+    case befehl::Warnton:
       Sprich("sihknahltohn einschtellen");
       toolbox::DlgWarnton();
       break;
-    case 403:
+    case befehl::Farbpalette:
       Palette();
       break;
-    case 404:
-      if (toolbox::MnuMarker(404, toolbox::kMarkerUmschalten) == 1) {
+    case befehl::Schatten:
+      if (toolbox::MnuMarker(befehl::Schatten, toolbox::kMarkerUmschalten) == 1) {
         Sprich("schatten ein");
         s.MenueSchatten = 1;
       } else {
@@ -127,84 +129,79 @@ void BearbeiteMenuebefehl(int16_t code) {
       }
       toolbox::MnuOptionen(0, toolbox::MnuOption::Schatten, s.MenueSchatten);
       break;
-    case 405:
+    case befehl::Doppelrahmen:
       s.MenueRahmen = s.MenueRahmen == 15 ? 0 : 15;
       toolbox::MnuOptionen(0, toolbox::MnuOption::Doppelrahmen, s.MenueRahmen == 15);
       if (s.MenueRahmen == 0) {
         Sprich("rahmen doppelt aus");
-        Marker(405, false);
+        Marker(befehl::Doppelrahmen, false);
       } else {
         Sprich("rahmen doppelt ein");
-        Marker(405, true);
+        Marker(befehl::Doppelrahmen, true);
       }
       break;
-    case 501:
+    case befehl::Leiser:
       Lautstaerke(12, "die  sprach aus gabe wird leiser");
       break;
-    case 502:
+    case befehl::Normal:
       sound::BankLaden();
       Sprich("die sprach aus gabe ist wieder normal");
       break;
-    case 503:
+    case befehl::Lauter:
       Lautstaerke(8, "die  sprach aus gabe wird lauter");
       break;
-    case 504:
+    case befehl::Schneller:
       Rate(1000);
       Sprich("die sprach aus gabe  ist schneller");
       break;
-    case 505:
+    case befehl::Langsamer:
       Rate(-1000);
       Sprich("die sprach aus gabe  ist langsamer");
       break;
-    case 506:
+    case befehl::SoundBlaster:
       if (a.SoundBlasterAn) {
-        a.SoundBlasterAn = false;
+        sound::SetzeAusgabegeraet(sound::Ausgabegeraet::Lautsprecher);
         sound::DspBefehl(0xD3);
-        a.ExternerLautsprecher = false;
         Sprich("sprach aus gabe auf dem internen lautschprächer.");
         GeraeteMarker(false, false, true);
       } else {
-        a.SoundBlasterAn = true;
-        sound::DspBefehl(0xD1);
-        a.ExternerLautsprecher = false;
+        sound::SetzeAusgabegeraet(sound::Ausgabegeraet::SoundBlaster);
         Sprich("sprach aus gabe über saunt blastär.");
         GeraeteMarker(true, false, false);
       }
       break;
-    case 507:
-      a.ExternerLautsprecher = false;
-      a.SoundBlasterAn = false;
+    case befehl::InternerLautsprecher:
+      sound::SetzeAusgabegeraet(sound::Ausgabegeraet::Lautsprecher);
       Sprich("sprach aus gabe auf dem internen lautschprächer.");
       GeraeteMarker(false, false, true);
       break;
-    case 508:
+    case befehl::ExternerLautsprecher:
       // Said on the device used so far.
       Sprich("sprach aus gabe auf dem externen lautschprächer.");
-      a.ExternerLautsprecher = true;
-      a.SoundBlasterAn = false;
+      sound::SetzeAusgabegeraet(sound::Ausgabegeraet::Lpt);
       GeraeteMarker(false, true, false);
       break;
-    case 509:
-      Port(888, 509, "schnitt schtelle el pe te eins, wird benutzt.");
+    case befehl::Lpt1:
+      Port(pc::kLpt1, befehl::Lpt1, "schnitt schtelle el pe te eins, wird benutzt.");
       break;
-    case 510:
-      Port(632, 510, "schnitt schtelle el pe te tzwei, wird benutzt.");
+    case befehl::Lpt2:
+      Port(pc::kLpt2, befehl::Lpt2, "schnitt schtelle el pe te tzwei, wird benutzt.");
       break;
-    case 511:
-      Port(956, 511, "schnitt schtelle el pe te drei, wird benutzt.");
+    case befehl::Lpt3:
+      Port(pc::kLpt3, befehl::Lpt3, "schnitt schtelle el pe te drei, wird benutzt.");
       break;
-    case 601:
+    case befehl::Ende:
       BeendeProgramm("prohgram ist  be endet.");
       break;
-    case 32001:
+    case befehl::Kurztasten:
       Sprich("hilfe über kurz tasten");
       hilfe::HlpThema("KURZTASTEN");
       break;
-    case 32002:
+    case befehl::Hilfeindex:
       Sprich("hilfe index");
       hilfe::HlpIndex();
       break;
-    default:  // 602, the menu titles and every other code
+    default:  // Fortsetzen, the menu titles and every other code
       break;
   }
 }

@@ -90,15 +90,11 @@ int SpracheVorbereiten(const Optionen& o, bool spricht) {
     sound::SetzeAbspielrate(a.Abspielrate);
   }
   if (o.geraet == "speaker") {
-    a.ExternerLautsprecher = false;
-    a.SoundBlasterAn = false;
+    sound::SetzeAusgabegeraet(sound::Ausgabegeraet::Lautsprecher);
   } else if (o.geraet == "lpt") {
-    a.ExternerLautsprecher = true;
-    a.SoundBlasterAn = false;
+    sound::SetzeAusgabegeraet(sound::Ausgabegeraet::Lpt);
   } else if (o.geraet == "soundblaster") {
-    a.ExternerLautsprecher = false;
-    a.SoundBlasterAn = true;
-    sound::DspBefehl(0xD1);
+    sound::SetzeAusgabegeraet(sound::Ausgabegeraet::SoundBlaster);
   }
 
   if (spricht && o.wav.empty()) {
@@ -226,13 +222,11 @@ void LadeSprachEinstellungen() {
     a.Abspielrate = w.Abspielrate;
     sound::SetzeAbspielrate(w.Abspielrate);
     a.LptPort = w.LptPort;
-    a.ExternerLautsprecher = w.ExternerLautsprecher;
     if (w.SoundBlasterAn) {
-      a.SoundBlasterAn = true;
-      a.ExternerLautsprecher = false;
-      sound::DspBefehl(0xD1);
+      sound::SetzeAusgabegeraet(sound::Ausgabegeraet::SoundBlaster);
     } else {
-      a.SoundBlasterAn = false;
+      sound::SetzeAusgabegeraet(w.ExternerLautsprecher ? sound::Ausgabegeraet::Lpt
+                                                       : sound::Ausgabegeraet::Lautsprecher);
       sound::DspBefehl(0xD3);
     }
   }

@@ -11,12 +11,14 @@
 #include <string>
 #include <string_view>
 
+#include "platform/pc/pc.h"
+
 namespace app {
 
 // The speech settings of SETUP.DAT.
 struct SetupWerte {
   uint16_t Abspielrate = 12000;
-  uint16_t LptPort = 0x378;
+  uint16_t LptPort = pc::kLpt1;
   bool ExternerLautsprecher = false;
   bool SoundBlasterAn = false;
 };

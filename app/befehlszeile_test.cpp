@@ -59,17 +59,17 @@ TEST(ZerlegeSetup, ReadsTheEightLinesAsStartUpDoes) {
       {"as written at exit",
        SetupDatei("12000", "888", "AUS", "AUS"),
        kGelesen,
-       {12000, 888, false, false},
+       {12000, pc::kLpt1, false, false},
        0},
       {"both devices on",
        SetupDatei("20000", "632", "EIN", "EIN"),
        kGelesen,
-       {20000, 632, true, true},
+       {20000, pc::kLpt2, true, true},
        0},
       {"LF line ends, leading blanks",
        "X\n  9000\nX\n956\nX\nEIN\nX\nAUS\n",
        kGelesen,
-       {9000, 956, true, false},
+       {9000, pc::kLpt3, true, false},
        0},
       {"not a number gives 0",
        SetupDatei("abc", "12000 ", "AUS", "AUS"),
@@ -79,7 +79,7 @@ TEST(ZerlegeSetup, ReadsTheEightLinesAsStartUpDoes) {
       {"EIN is case-sensitive",
        SetupDatei("12000", "888", "ein", "Ein"),
        kGelesen,
-       {12000, 888, false, false},
+       {12000, pc::kLpt1, false, false},
        0},
       {"missing lines are empty", "X\r\n11000\r\n", kGelesen, {11000, 0, false, false}, 0},
       {"rate out of range", SetupDatei("70000", "888", "AUS", "AUS"), kBereichsfehler, {}, 2},
@@ -116,7 +116,7 @@ TEST_F(EinstellungenTest, SoundBlasterWinsAndIsSwitchedOn) {
   const auto& a = sound::Ausgabe();
   EXPECT_TRUE(a.SoundBlasterAn);
   EXPECT_FALSE(a.ExternerLautsprecher);
-  EXPECT_EQ(a.LptPort, 632);
+  EXPECT_EQ(a.LptPort, pc::kLpt2);
   EXPECT_EQ(a.Abspielrate, 20000);
   EXPECT_EQ(sound::Bank().Teiler, 59);
   EXPECT_TRUE(pc::Blick().dsp_lautsprecher) << "DSP command 0xD1";

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "app/menuebefehle.h"
 #include "app/programm.h"
 #include "editor/lesen.h"
 #include "editor/schleife.h"
@@ -24,7 +25,7 @@ constexpr int kAnzeigeEnde = 79;
 
 bool Gestartet() { return Shell().EditorGestartet; }
 
-// 103 and F2 differ in their texts. Only a text that was written is
+// The menu's Speichern and F2 differ in their texts. Only a text that was written is
 // confirmed; a failed write has been reported by then.
 void Speichern(std::string_view frage, std::string_view bestaetigung) {
   if (Shell().AktuelleDatei == kOhneName) {
@@ -141,21 +142,21 @@ int NameErfragen(bool* gesichert) {
 void DateiMenuebefehl(int16_t code) {
   auto& s = Shell();
   switch (code) {
-    case 101:
+    case befehl::Neu:
       s.AktuelleDatei = kOhneName;
       TextOeffnen("");
       break;
-    case 102:
+    case befehl::Laden:
       Laden();
       break;
-    case 103:
+    case befehl::Speichern:
       if (!Gestartet()) {
         Sprich("der  editor ist nicht  aktihf");
       } else {
         Speichern("datei  unter einem neuen namen  speichern", "datei ist gespeichert");
       }
       break;
-    case 104:
+    case befehl::SpeichernUnter:
       if (!Gestartet()) {
         Sprich("der  editor ist nicht  aktihf");
       } else {
@@ -163,7 +164,7 @@ void DateiMenuebefehl(int16_t code) {
         NameErfragen(nullptr);
       }
       break;
-    case 201:
+    case befehl::EditorFenster:
       if (Gestartet()) {
         // Column and window row go back to 1; the text and line stay.
         s.spalte = s.fensterzeile = 1;
@@ -173,17 +174,17 @@ void DateiMenuebefehl(int16_t code) {
         TextOeffnen("");
       }
       break;
-    case 301: {
+    case befehl::Wort: {
       // The line and column the editor's reading keys used last.
       auto& e = editor::Edi();
       e.EdiLeseWort = speech::WortAnCursor(e.EdiLeseZeile, e.EdiLeseSpalte);
       speech::SprichZeile(e.EdiLeseWort);
       break;
     }
-    case 302:
+    case befehl::Zeile:
       speech::SprichZeile(editor::Edi().EdiLeseZeile);
       break;
-    case 303:
+    case befehl::Alles:
       // "temp" stays behind in the current directory.
       if (Gestartet() && editor::EdiDateiSchreiben("temp", s.text)) speech::SprichDatei("temp");
       break;
@@ -198,16 +199,16 @@ void DateiKurztaste(uint16_t taste) {
       Speichern("datei unter einem neuen namen speichern", "datei ist geschpeichert");
       break;
     case toolbox::taste::F3:
-      DateiMenuebefehl(102);
+      DateiMenuebefehl(befehl::Laden);
       break;
     case toolbox::taste::F4:
-      DateiMenuebefehl(301);
+      DateiMenuebefehl(befehl::Wort);
       break;
     case toolbox::taste::F5:
-      DateiMenuebefehl(302);
+      DateiMenuebefehl(befehl::Zeile);
       break;
     case toolbox::taste::F6:
-      DateiMenuebefehl(303);
+      DateiMenuebefehl(befehl::Alles);
       break;
     default:
       break;

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "app/befehle.h"
+#include "app/menuebefehle.h"
 #include "app/programm.h"
 #include "editor/zustand.h"
 #include "platform/dos/dos.h"
@@ -83,19 +84,19 @@ TEST_F(DateibefehleTest, WordAndLineCommandsReadWhatTheEditorUsedLast) {
   Starte(kf, "brief.txt", "");
   BearbeiteKurztaste(taste::F5);
   EXPECT_EQ(Gesprochen(), "Guten Tag, Welt.");
-  BearbeiteMenuebefehl(301);
+  BearbeiteMenuebefehl(befehl::Wort);
   EXPECT_EQ(Gesprochen(), "Tag,");
   EXPECT_EQ(editor::Edi().EdiLeseWort, "Tag, ");
   BearbeiteKurztaste(taste::F4);
   EXPECT_EQ(Gesprochen(), "Tag,");
-  BearbeiteMenuebefehl(302);
+  BearbeiteMenuebefehl(befehl::Zeile);
   EXPECT_EQ(Gesprochen(), "Guten Tag, Welt.");
 }
 
 // A new text is saved in UTF-8, as it was typed: an umlaut does not end up
 // as a code page 437 byte that no other program on the system reads.
 TEST_F(DateibefehleTest, ANewTextIsSavedInUtf8) {
-  for (int16_t code : {101, 201}) {
+  for (int16_t code : {befehl::Neu, befehl::EditorFenster}) {
     SCOPED_TRACE(code);
     fs::remove(ordner_ / "neu.txt");
     kopflos::Kopflos kf;
@@ -109,7 +110,7 @@ TEST_F(DateibefehleTest, ANewTextIsSavedInUtf8) {
 }
 
 // What the editor's F2 and F3 did to the name is the shell's name
-// afterwards: 103 saves under it without asking.
+// afterwards: Speichern saves under it without asking.
 TEST_F(DateibefehleTest, NameSavedInTheEditorIsTheShellsName) {
   kopflos::Kopflos kf;
   kf.Taste('x');
@@ -117,35 +118,35 @@ TEST_F(DateibefehleTest, NameSavedInTheEditorIsTheShellsName) {
   kf.Text("Hallo").Erweitert(scan::F2);
   for (int i = 0; i < 10; ++i) kf.Erweitert(scan::Entf);
   kf.Text("neu.txt").Taste(taste::Enter).Taste(taste::Esc);
-  BearbeiteMenuebefehl(101);
+  BearbeiteMenuebefehl(befehl::Neu);
   EXPECT_EQ(Shell().AktuelleDatei, "neu.txt");
   EXPECT_EQ(Lies("neu.txt"), "Hallo");
   EXPECT_EQ(kopflos::TextBei(66, 25, 14), "Datei: NEU.TXT");
   EXPECT_EQ(kopflos::TextBei(2, 25, 25), "Alt oder F10 = Menü      ");
   spur_.clear();
-  BearbeiteMenuebefehl(103);
+  BearbeiteMenuebefehl(befehl::Speichern);
   EXPECT_EQ(Gesprochen(), "datei ist gespeichert");
 
   // A load in the editor: the shell's name and display follow.
   Datei("b.txt", "Bee\r\n");
   kopflos::Kopflos kf2;
   kf2.Erweitert(scan::F3).Text("b.txt").Taste(taste::Enter).Taste(taste::Esc);
-  BearbeiteMenuebefehl(201);
+  BearbeiteMenuebefehl(befehl::EditorFenster);
   EXPECT_EQ(fs::path(Shell().AktuelleDatei).filename(), "b.txt");
   EXPECT_EQ(editor::EdiZeilenText(Shell().text.erste), "Bee");
   EXPECT_TRUE(kopflos::ZeileUtf8(25).ends_with("/B.TXT "));
 }
 
-// 103 and 104 on a text without a name: both ask, with their own words;
-// only 103 confirms.
+// Speichern and Speichern unter on a text without a name: both ask, with
+// their own words; only Speichern confirms.
 TEST_F(DateibefehleTest, SaveAndSaveUnderOnANamelessText) {
   struct Fall {
     int16_t code;
     std::string gesprochen;
   };
   const Fall faelle[] = {
-      {103, "datei unter einem neuen namen speichern a.txt datei ist gespeichert"},
-      {104, "datei unter einem neuen namen speichern a.txt"},
+      {befehl::Speichern, "datei unter einem neuen namen speichern a.txt datei ist gespeichert"},
+      {befehl::SpeichernUnter, "datei unter einem neuen namen speichern a.txt"},
   };
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.code);
@@ -154,7 +155,7 @@ TEST_F(DateibefehleTest, SaveAndSaveUnderOnANamelessText) {
     kf.Taste('x');
     ASSERT_EQ(Programmstart("", false), -1);
     kf.Text("Eins").Taste(taste::Esc);
-    BearbeiteMenuebefehl(101);
+    BearbeiteMenuebefehl(befehl::Neu);
     for (int i = 0; i < 10; ++i) kf.Erweitert(scan::Entf);
     kf.Text("a.txt").Taste(taste::Enter);
     spur_.clear();
@@ -165,13 +166,13 @@ TEST_F(DateibefehleTest, SaveAndSaveUnderOnANamelessText) {
   }
 }
 
-// 303 leaves "temp" with the text, the typing of the last editor call
+// Alles leaves "temp" with the text, the typing of the last editor call
 // included.
 TEST_F(DateibefehleTest, ReadAllLeavesTemp) {
   Datei("brief.txt", "Eins\r\nZwei\r\n");
   kopflos::Kopflos kf;
   Starte(kf, "brief.txt", "Neu ");
-  BearbeiteMenuebefehl(303);
+  BearbeiteMenuebefehl(befehl::Alles);
   EXPECT_EQ(Gesprochen(), "Neu Eins Zwei");
   EXPECT_EQ(Lies("temp"), "Neu Eins\r\nZwei\r\n");
 }

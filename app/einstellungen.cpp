@@ -1,7 +1,9 @@
 #include "app/einstellungen.h"
 
 #include "app/befehlszeile.h"
+#include "app/menuebefehle.h"
 #include "platform/dos/dos.h"
+#include "platform/pc/pc.h"
 #include "sound/ausgabe.h"
 #include "toolbox/menue.h"
 
@@ -26,12 +28,12 @@ void LadeEinstellungen() {
 
 void GeraeteMarkerSetzen() {
   const auto& a = sound::Ausgabe();
-  Marker(509, a.LptPort == 888);
-  Marker(510, a.LptPort == 632);
-  Marker(511, a.LptPort == 956);
-  Marker(506, a.SoundBlasterAn);
-  Marker(508, !a.SoundBlasterAn && a.ExternerLautsprecher);
-  Marker(507, !a.SoundBlasterAn && !a.ExternerLautsprecher);
+  Marker(befehl::Lpt1, a.LptPort == pc::kLpt1);
+  Marker(befehl::Lpt2, a.LptPort == pc::kLpt2);
+  Marker(befehl::Lpt3, a.LptPort == pc::kLpt3);
+  Marker(befehl::SoundBlaster, a.SoundBlasterAn);
+  Marker(befehl::ExternerLautsprecher, !a.SoundBlasterAn && a.ExternerLautsprecher);
+  Marker(befehl::InternerLautsprecher, !a.SoundBlasterAn && !a.ExternerLautsprecher);
 }
 
 std::string SetupText() {

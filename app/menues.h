@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "app/menuebefehle.h"
 #include "toolbox/menue.h"
 
 namespace app {

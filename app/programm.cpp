@@ -5,6 +5,7 @@
 #include "app/befehle.h"
 #include "app/dateibefehle.h"
 #include "app/einstellungen.h"
+#include "app/menuebefehle.h"
 #include "app/menues.h"
 #include "editor/zustand.h"
 #include "help/hilfe.h"
@@ -41,13 +42,7 @@ constexpr int kMeldungSpalte = 27;
 
 // Waits a little for input when none came. False when none can come any
 // more (the front end's input has ended).
-bool Leerlauf() {
-  if (!tasten::TastenLeer() || !tasten::MausLeer()) return true;
-  bild::Frontend* fe = bild::AktivesFrontend();
-  if (!fe) return false;
-  const bool weiter = fe->Pumpe(50);
-  return weiter || !tasten::TastenLeer() || !tasten::MausLeer();
-}
+bool Leerlauf() { return tasten::WarteAufEingabe(50); }
 
 void Bildaufbau() {
   using toolbox::BldFuellen;
@@ -145,8 +140,8 @@ int Programmstart(const std::string& datei, bool geraet_oeffnen) {
   toolbox::MnuAktivieren(0);
   Bildaufbau();
   toolbox::MausEin();
-  if (zustand.MenueSchatten == 1) toolbox::MnuMarker(404, toolbox::kMarkerEin);
-  if (zustand.MenueRahmen == 15) toolbox::MnuMarker(405, toolbox::kMarkerEin);
+  if (zustand.MenueSchatten == 1) toolbox::MnuMarker(befehl::Schatten, toolbox::kMarkerEin);
+  if (zustand.MenueRahmen == 15) toolbox::MnuMarker(befehl::Doppelrahmen, toolbox::kMarkerEin);
 
   // What the user must know before speech is heard (or not).
   if (ohne_ton) {

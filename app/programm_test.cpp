@@ -16,6 +16,7 @@
 #include "app/befehle.h"
 #include "app/dateibefehle.h"
 #include "app/einstellungen.h"
+#include "app/menuebefehle.h"
 #include "editor/text.h"
 #include "platform/dos/dos.h"
 #include "platform/pc/pc.h"
@@ -98,10 +99,13 @@ class ShellTest : public ::testing::Test, protected pruefung::Ordnerdateien {
     return alle;
   }
 
-  // The items among 404, 405 and 506 to 511 that carry a check mark.
+  // The items among Schatten, Doppelrahmen and SoundBlaster to Lpt3 that carry a
+  // check mark.
   static std::set<int> Marken() {
     std::set<int> an;
-    for (int c : {404, 405, 506, 507, 508, 509, 510, 511}) {
+    for (int c : {befehl::Schatten, befehl::Doppelrahmen, befehl::SoundBlaster,
+                  befehl::InternerLautsprecher, befehl::ExternerLautsprecher, befehl::Lpt1,
+                  befehl::Lpt2, befehl::Lpt3}) {
       if (toolbox::MnuMarker(static_cast<int16_t>(c), toolbox::kMarkerAbfragen) == 1) an.insert(c);
     }
     return an;
@@ -125,34 +129,34 @@ TEST_F(ShellTest, SettingsFilesAtStartAndTheFilesWrittenAtExit) {
       {"no file",
        "",
        12000,
-       888,
+       pc::kLpt1,
        false,
        false,
-       {404, 507, 509},
+       {befehl::Schatten, befehl::InternerLautsprecher, befehl::Lpt1},
        SetupDatei("12000", "888", "AUS", "AUS")},
       {"EIN in both lines",
        SetupDatei("12000", "888", "EIN", "EIN"),
        12000,
-       888,
+       pc::kLpt1,
        false,
        true,
-       {404, 506, 509},
+       {befehl::Schatten, befehl::SoundBlaster, befehl::Lpt1},
        SetupDatei("12000", "888", "AUS", "EIN")},
       {"ein in lower case",
        SetupDatei("9000", "632", "ein", "AUS"),
        9000,
-       632,
+       pc::kLpt2,
        false,
        false,
-       {404, 507, 510},
+       {befehl::Schatten, befehl::InternerLautsprecher, befehl::Lpt2},
        SetupDatei("9000", "632", "AUS", "AUS")},
       {"abc as rate",
        SetupDatei("abc", "956", "EIN", "AUS"),
        0,
-       956,
+       pc::kLpt3,
        true,
        false,
-       {404, 508, 511},
+       {befehl::Schatten, befehl::ExternerLautsprecher, befehl::Lpt3},
        SetupDatei("0", "956", "EIN", "AUS")},
       {"port 1000, leading blanks",
        SetupDatei("  14000", "1000", "AUS", "AUS"),
@@ -160,15 +164,15 @@ TEST_F(ShellTest, SettingsFilesAtStartAndTheFilesWrittenAtExit) {
        1000,
        false,
        false,
-       {404, 507},
+       {befehl::Schatten, befehl::InternerLautsprecher},
        SetupDatei("14000", "1000", "AUS", "AUS")},
       {"rate off the grid, LF only",
        "x\n12345\nx\n888\nx\nEIN\nx\nAUS\n",
        12345,
-       888,
+       pc::kLpt1,
        true,
        false,
-       {404, 508, 509},
+       {befehl::Schatten, befehl::ExternerLautsprecher, befehl::Lpt1},
        SetupDatei("12345", "888", "EIN", "AUS")},
   };
   for (const auto& f : faelle) {
@@ -209,7 +213,7 @@ TEST_F(ShellTest, SavedBankReplacesTheRecordedOneAndNormalVolumeBringsItBack) {
   EXPECT_EQ(sound::Bank().Geladen, 100);
   EXPECT_EQ(sound::Ausgabe().BankName, "TALVOREX.DAT");
 
-  BearbeiteMenuebefehl(502);
+  BearbeiteMenuebefehl(befehl::Normal);
   EXPECT_EQ(sound::Bank().proben, aufgenommen);
 }
 
@@ -219,7 +223,9 @@ TEST_F(ShellTest, RestartKeepsRatePortDeviceAndVolume) {
   {
     kopflos::Kopflos kf;
     Starte(kf);
-    for (int16_t c : {505, 510, 508, 501}) BearbeiteMenuebefehl(c);
+    for (int16_t c :
+         {befehl::Langsamer, befehl::Lpt2, befehl::ExternerLautsprecher, befehl::Leiser})
+      BearbeiteMenuebefehl(c);
     leiser = sound::Bank().proben;
     kf.Erweitert(tasten::scan::AltX);
     Hauptschleife();
@@ -228,9 +234,10 @@ TEST_F(ShellTest, RestartKeepsRatePortDeviceAndVolume) {
   Starte(kf);
   const auto& a = sound::Ausgabe();
   EXPECT_EQ(a.Abspielrate, 11000);
-  EXPECT_EQ(a.LptPort, 632);
+  EXPECT_EQ(a.LptPort, pc::kLpt2);
   EXPECT_TRUE(a.ExternerLautsprecher);
-  EXPECT_EQ(Marken(), (std::set<int>{404, 508, 510}));
+  EXPECT_EQ(Marken(),
+            (std::set<int>{befehl::Schatten, befehl::ExternerLautsprecher, befehl::Lpt2}));
   EXPECT_TRUE(
       std::equal(leiser.begin(), leiser.begin() + kLstPegelBytes, sound::Bank().proben.begin()));
 }
@@ -254,7 +261,7 @@ TEST_F(ShellTest, FailedSaveAtExitIsShownAndTheExitGoesOn) {
   Datei("SETUP.DAT", alt);
   kopflos::Kopflos kf;
   Starte(kf);
-  BearbeiteMenuebefehl(504);
+  BearbeiteMenuebefehl(befehl::Schneller);
   dos::SchreibfehlerAb(2);
   std::string box;
   kf.Dann([&] {
@@ -401,77 +408,110 @@ TEST_F(ShellTest, MenuCommands) {
     std::set<int> marken;
     std::function<uint16_t()> rate_vorher = nullptr;  // sets an odd starting rate
   };
-  const Geraet normal{12000, 888, false, false};
-  const std::set<int> m_normal{404, 507, 509};
+  const Geraet normal{12000, pc::kLpt1, false, false};
+  const std::set<int> m_normal{befehl::Schatten, befehl::InternerLautsprecher, befehl::Lpt1};
   const std::vector<Fall> faelle = {
-      {{}, 101, "der editor wird geschtartet editor be endet", normal, m_normal},
-      {{}, 102, "datei laden", normal, m_normal},
-      {{}, 103, "der  editor ist nicht  aktihf", normal, m_normal},
-      {{}, 104, "der  editor ist nicht  aktihf", normal, m_normal},
-      {{101},
-       103,
+      {{}, befehl::Neu, "der editor wird geschtartet editor be endet", normal, m_normal},
+      {{}, befehl::Laden, "datei laden", normal, m_normal},
+      {{}, befehl::Speichern, "der  editor ist nicht  aktihf", normal, m_normal},
+      {{}, befehl::SpeichernUnter, "der  editor ist nicht  aktihf", normal, m_normal},
+      {{befehl::Neu},
+       befehl::Speichern,
        "datei  unter einem neuen namen  speichern funktion ab ge brochen",
        normal,
        m_normal},
-      {{101},
-       104,
+      {{befehl::Neu},
+       befehl::SpeichernUnter,
        "datei unter einem neuen namen speichern funktion ab ge brochen",
        normal,
        m_normal},
-      {{}, 201, "der editor wird geschtartet editor be endet", normal, m_normal},
-      {{101}, 201, "der editor wird geschtartet editor be endet", normal, m_normal},
-      {{}, 301, "", normal, m_normal},
-      {{}, 302, "", normal, m_normal},
-      {{}, 303, "", normal, m_normal},
-      {{}, 105, "information über dieses program", normal, m_normal},
-      {{}, 106, "dos schel starten", normal, m_normal},
-      {{}, 401, "maus parameter einschtellen", normal, m_normal},
-      {{}, 402, "sihknahltohn einschtellen", normal, m_normal},
-      {{}, 403, "farben einschtellen", normal, m_normal},
-      {{}, 404, "schatten aus", normal, {507, 509}},
-      {{404}, 404, "schatten ein", normal, m_normal},
-      {{}, 405, "rahmen doppelt ein", normal, {404, 405, 507, 509}},
-      {{405}, 405, "rahmen doppelt aus", normal, m_normal},
-      {{}, 501, "die  sprach aus gabe wird leiser", normal, m_normal},
-      {{}, 502, "die sprach aus gabe ist wieder normal", normal, m_normal},
-      {{}, 503, "die  sprach aus gabe wird lauter", normal, m_normal},
-      {{}, 504, "die sprach aus gabe  ist schneller", {13000, 888, false, false}, m_normal},
-      {{504, 504, 504},
-       504,
-       "die sprach aus gabe  ist schneller",
-       {15000, 888, false, false},
+      {{}, befehl::EditorFenster, "der editor wird geschtartet editor be endet", normal, m_normal},
+      {{befehl::Neu},
+       befehl::EditorFenster,
+       "der editor wird geschtartet editor be endet",
+       normal,
        m_normal},
-      {{}, 505, "die sprach aus gabe  ist langsamer", {11000, 888, false, false}, m_normal},
-      {{505, 505, 505, 505, 505, 505},
-       505,
-       "die sprach aus gabe  ist langsamer",
-       {6000, 888, false, false},
-       m_normal},
-      {{}, 506, "sprach aus gabe über saunt blastär.", {12000, 888, false, true}, {404, 506, 509}},
-      {{508, 506}, 506, "sprach aus gabe auf dem internen lautschprächer.", normal, m_normal},
-      {{506}, 507, "sprach aus gabe auf dem internen lautschprächer.", normal, m_normal},
-      {{506},
-       508,
-       "sprach aus gabe auf dem externen lautschprächer.",
-       {12000, 888, true, false},
-       {404, 508, 509}},
-      {{510}, 509, "schnitt schtelle el pe te eins, wird benutzt.", normal, m_normal},
+      {{}, befehl::Wort, "", normal, m_normal},
+      {{}, befehl::Zeile, "", normal, m_normal},
+      {{}, befehl::Alles, "", normal, m_normal},
+      {{}, befehl::Info, "information über dieses program", normal, m_normal},
+      {{}, befehl::Betriebssystem, "dos schel starten", normal, m_normal},
+      {{}, befehl::Maussteuerung, "maus parameter einschtellen", normal, m_normal},
+      {{}, befehl::Warnton, "sihknahltohn einschtellen", normal, m_normal},
+      {{}, befehl::Farbpalette, "farben einschtellen", normal, m_normal},
+      {{}, befehl::Schatten, "schatten aus", normal, {befehl::InternerLautsprecher, befehl::Lpt1}},
+      {{befehl::Schatten}, befehl::Schatten, "schatten ein", normal, m_normal},
       {{},
-       510,
+       befehl::Doppelrahmen,
+       "rahmen doppelt ein",
+       normal,
+       {befehl::Schatten, befehl::Doppelrahmen, befehl::InternerLautsprecher, befehl::Lpt1}},
+      {{befehl::Doppelrahmen}, befehl::Doppelrahmen, "rahmen doppelt aus", normal, m_normal},
+      {{}, befehl::Leiser, "die  sprach aus gabe wird leiser", normal, m_normal},
+      {{}, befehl::Normal, "die sprach aus gabe ist wieder normal", normal, m_normal},
+      {{}, befehl::Lauter, "die  sprach aus gabe wird lauter", normal, m_normal},
+      {{},
+       befehl::Schneller,
+       "die sprach aus gabe  ist schneller",
+       {13000, pc::kLpt1, false, false},
+       m_normal},
+      {{befehl::Schneller, befehl::Schneller, befehl::Schneller},
+       befehl::Schneller,
+       "die sprach aus gabe  ist schneller",
+       {15000, pc::kLpt1, false, false},
+       m_normal},
+      {{},
+       befehl::Langsamer,
+       "die sprach aus gabe  ist langsamer",
+       {11000, pc::kLpt1, false, false},
+       m_normal},
+      {{befehl::Langsamer, befehl::Langsamer, befehl::Langsamer, befehl::Langsamer,
+        befehl::Langsamer, befehl::Langsamer},
+       befehl::Langsamer,
+       "die sprach aus gabe  ist langsamer",
+       {6000, pc::kLpt1, false, false},
+       m_normal},
+      {{},
+       befehl::SoundBlaster,
+       "sprach aus gabe über saunt blastär.",
+       {12000, pc::kLpt1, false, true},
+       {befehl::Schatten, befehl::SoundBlaster, befehl::Lpt1}},
+      {{befehl::ExternerLautsprecher, befehl::SoundBlaster},
+       befehl::SoundBlaster,
+       "sprach aus gabe auf dem internen lautschprächer.",
+       normal,
+       m_normal},
+      {{befehl::SoundBlaster},
+       befehl::InternerLautsprecher,
+       "sprach aus gabe auf dem internen lautschprächer.",
+       normal,
+       m_normal},
+      {{befehl::SoundBlaster},
+       befehl::ExternerLautsprecher,
+       "sprach aus gabe auf dem externen lautschprächer.",
+       {12000, pc::kLpt1, true, false},
+       {befehl::Schatten, befehl::ExternerLautsprecher, befehl::Lpt1}},
+      {{befehl::Lpt2},
+       befehl::Lpt1,
+       "schnitt schtelle el pe te eins, wird benutzt.",
+       normal,
+       m_normal},
+      {{},
+       befehl::Lpt2,
        "schnitt schtelle el pe te tzwei, wird benutzt.",
-       {12000, 632, false, false},
-       {404, 507, 510}},
-      {{508},
-       511,
+       {12000, pc::kLpt2, false, false},
+       {befehl::Schatten, befehl::InternerLautsprecher, befehl::Lpt2}},
+      {{befehl::ExternerLautsprecher},
+       befehl::Lpt3,
        "schnitt schtelle el pe te drei, wird benutzt.",
-       {12000, 956, true, false},
-       {404, 508, 511}},
-      {{}, 602, "", normal, m_normal},
-      {{}, 500, "", normal, m_normal},
-      {{}, 32000, "", normal, m_normal},
+       {12000, pc::kLpt3, true, false},
+       {befehl::Schatten, befehl::ExternerLautsprecher, befehl::Lpt3}},
+      {{}, befehl::Fortsetzen, "", normal, m_normal},
+      {{}, befehl::SprachausgabeMenue, "", normal, m_normal},
+      {{}, toolbox::kMnuHilfe, "", normal, m_normal},
       {{}, 9999, "", normal, m_normal},
-      {{}, 32001, "hilfe über kurz tasten", normal, m_normal},
-      {{}, 32002, "hilfe index", normal, m_normal},
+      {{}, befehl::Kurztasten, "hilfe über kurz tasten", normal, m_normal},
+      {{}, befehl::Hilfeindex, "hilfe index", normal, m_normal},
   };
   for (const auto& f : faelle) {
     std::string name = std::to_string(f.code) + " after";
@@ -494,8 +534,11 @@ TEST_F(ShellTest, MenuCommands) {
 TEST_F(ShellTest, DspCommandsOfTheDeviceItems) {
   kopflos::Kopflos kf;
   Starte(kf);
-  const std::pair<int16_t, bool> schritte[] = {{506, true}, {506, false}, {506, true}, {507, true},
-                                               {506, true}, {506, false}, {508, false}};
+  const std::pair<int16_t, bool> schritte[] = {
+      {befehl::SoundBlaster, true},         {befehl::SoundBlaster, false},
+      {befehl::SoundBlaster, true},         {befehl::InternerLautsprecher, true},
+      {befehl::SoundBlaster, true},         {befehl::SoundBlaster, false},
+      {befehl::ExternerLautsprecher, false}};
   for (const auto& [code, an] : schritte) {
     SCOPED_TRACE(code);
     BearbeiteMenuebefehl(code);
@@ -507,13 +550,13 @@ TEST_F(ShellTest, ShadowAndFrameCommandsSetTheBarOptions) {
   kopflos::Kopflos kf;
   Starte(kf);
   EXPECT_EQ(toolbox::MnuOptionWert(0, toolbox::MnuOption::Schatten), 1);
-  BearbeiteMenuebefehl(404);
+  BearbeiteMenuebefehl(befehl::Schatten);
   EXPECT_EQ(Shell().MenueSchatten, 0);
   EXPECT_EQ(toolbox::MnuOptionWert(0, toolbox::MnuOption::Schatten), 0);
-  BearbeiteMenuebefehl(405);
+  BearbeiteMenuebefehl(befehl::Doppelrahmen);
   EXPECT_EQ(Shell().MenueRahmen, 15);
   EXPECT_EQ(toolbox::MnuOptionWert(0, toolbox::MnuOption::Doppelrahmen), 1);
-  BearbeiteMenuebefehl(405);
+  BearbeiteMenuebefehl(befehl::Doppelrahmen);
   EXPECT_EQ(Shell().MenueRahmen, 0);
   EXPECT_EQ(toolbox::MnuOptionWert(0, toolbox::MnuOption::Doppelrahmen), 0);
 }
@@ -527,9 +570,12 @@ TEST_F(ShellTest, RateStepsFromOddRates) {
     uint16_t danach;
   };
   const Fall faelle[] = {
-      {"15500", 504, 16500}, {"19500", 504, 20000}, {"65535", 504, 20000}, {"65535", 505, 20000},
-      {"6500", 505, 5500},   {"1500", 505, 1000},   {"abc", 505, 1000},    {"abc", 504, 1000},
-      {"5000", 505, 4000},   {"15000", 505, 14000}, {"6000", 504, 7000},
+      {"15500", befehl::Schneller, 16500}, {"19500", befehl::Schneller, 20000},
+      {"65535", befehl::Schneller, 20000}, {"65535", befehl::Langsamer, 20000},
+      {"6500", befehl::Langsamer, 5500},   {"1500", befehl::Langsamer, 1000},
+      {"abc", befehl::Langsamer, 1000},    {"abc", befehl::Schneller, 1000},
+      {"5000", befehl::Langsamer, 4000},   {"15000", befehl::Langsamer, 14000},
+      {"6000", befehl::Schneller, 7000},
   };
   for (const auto& f : faelle) {
     SCOPED_TRACE(std::string(f.rate) + " " + std::to_string(f.code));
@@ -548,9 +594,10 @@ TEST_F(ShellTest, PortItemWithTheInternalSpeakerChangesOnlyThePort) {
   kopflos::Kopflos kf;
   Starte(kf);
   const auto vorher = pc::Blick().lpt[1];
-  BearbeiteMenuebefehl(510);
-  EXPECT_EQ(Jetzt(), (Geraet{12000, 632, false, false}));
-  EXPECT_EQ(Marken(), (std::set<int>{404, 507, 510}));
+  BearbeiteMenuebefehl(befehl::Lpt2);
+  EXPECT_EQ(Jetzt(), (Geraet{12000, pc::kLpt2, false, false}));
+  EXPECT_EQ(Marken(),
+            (std::set<int>{befehl::Schatten, befehl::InternerLautsprecher, befehl::Lpt2}));
   // The message was played on the speaker, not on the new port.
   EXPECT_EQ(pc::Blick().lpt[1], vorher);
 }
@@ -559,7 +606,7 @@ TEST_F(ShellTest, PaletteCommandRecoloursTheStatusRows) {
   kopflos::Kopflos kf;
   Starte(kf);
   kf.Erweitert(tasten::scan::Runter).Taste(toolbox::taste::Enter);
-  BearbeiteMenuebefehl(403);
+  BearbeiteMenuebefehl(befehl::Farbpalette);
   const int palette = toolbox::AktuellePaletteNr();
   EXPECT_NE(palette, 0);
   for (int s = 1; s <= 80; ++s) {
@@ -580,7 +627,7 @@ TEST_F(ShellTest, EndOfProgramFromTheMenuAndWithAltX) {
     kopflos::Kopflos kf;
     Starte(kf);
     if (f.menue) {
-      BearbeiteMenuebefehl(601);
+      BearbeiteMenuebefehl(befehl::Ende);
     } else {
       BearbeiteKurztaste(toolbox::taste::AltX);
     }
@@ -591,7 +638,8 @@ TEST_F(ShellTest, EndOfProgramFromTheMenuAndWithAltX) {
     EXPECT_EQ(AttributBei(1, 1), 0x07);
     EXPECT_EQ(bild::WoSpalte(), 1);
     EXPECT_EQ(bild::WoZeile(), 1);
-    EXPECT_EQ(toolbox::MnuMarker(507, toolbox::kMarkerAbfragen), -1);  // menus removed
+    EXPECT_EQ(toolbox::MnuMarker(befehl::InternerLautsprecher, toolbox::kMarkerAbfragen),
+              -1);  // menus removed
     EXPECT_NE(bild::Bild().form, bild::CursorForm::Aus);
   }
 }
@@ -607,7 +655,7 @@ TEST_F(ShellTest, KeyCommands) {
       {{}, toolbox::taste::F3, "datei laden"},
       {{}, toolbox::taste::F4, ""},
       {{}, toolbox::taste::F5, ""},
-      {{101}, toolbox::taste::F6, ""},
+      {{befehl::Neu}, toolbox::taste::F6, ""},
       {{}, toolbox::taste::F9, ""},
       {{}, toolbox::taste::AltF1, ""},
       {{}, toolbox::taste::F10 + 0, ""},
@@ -658,9 +706,9 @@ TEST_F(ShellTest, SaveBeforeTheEditorAsksForANameAndWritesTheTextSetUpAtStart) {
   EXPECT_FALSE(Shell().EditorGestartet);
   EXPECT_EQ(TextBei(66, 25, 14), "Datei: NEU.TXT");
 
-  // 201 afterwards starts a new text named NONAME.TXT.
+  // EditorFenster afterwards starts a new text named NONAME.TXT.
   spur_.clear();
-  BearbeiteMenuebefehl(201);
+  BearbeiteMenuebefehl(befehl::EditorFenster);
   EXPECT_EQ(Gesprochen(), "der editor wird geschtartet editor be endet");
   EXPECT_EQ(Shell().AktuelleDatei, "NONAME.TXT");
   EXPECT_EQ(TextBei(63, 25, 17), "Datei: NONAME.TXT");
@@ -674,7 +722,7 @@ TEST_F(ShellTest, LoadedTextIsSavedReadAloudAndReleasedByANewOne) {
   EXPECT_EQ(Shell().AktuelleDatei, "brief.txt");
   ASSERT_NE(Shell().text.erste, nullptr);
 
-  BearbeiteMenuebefehl(103);
+  BearbeiteMenuebefehl(befehl::Speichern);
   EXPECT_EQ(Gesprochen(), "datei ist gespeichert");
   EXPECT_EQ(Lies("brief.txt"), "Hallo Welt\r\nZwei\r\n");
 
@@ -683,9 +731,9 @@ TEST_F(ShellTest, LoadedTextIsSavedReadAloudAndReleasedByANewOne) {
   EXPECT_EQ(Gesprochen(), "Hallo Welt Zwei");
   EXPECT_EQ(Lies("temp"), "Hallo Welt\r\nZwei\r\n");
 
-  // 101: only the new, empty text is left, the editor's single empty line.
+  // Neu: only the new, empty text is left, the editor's single empty line.
   EXPECT_GT(editor::EdiZeilenAnzahl(), 1);
-  BearbeiteMenuebefehl(101);
+  BearbeiteMenuebefehl(befehl::Neu);
   ASSERT_NE(Shell().text.erste, nullptr);
   EXPECT_EQ(editor::EdiZeilenText(Shell().text.erste), "");
   EXPECT_EQ(editor::EdiZeilenAnzahl(), 1);
@@ -769,11 +817,11 @@ TEST_F(ShellTest, VolumeStepsWorkOnTheFirst62089BytesAndDoNotUndoEachOther) {
   EXPECT_EQ(proben[62089], 0);
   EXPECT_EQ(proben[sound::kBankGroesse - 1], 0);
 
-  BearbeiteMenuebefehl(502);
-  BearbeiteMenuebefehl(501);
+  BearbeiteMenuebefehl(befehl::Normal);
+  BearbeiteMenuebefehl(befehl::Leiser);
   const auto einmal = proben;
-  BearbeiteMenuebefehl(502);
-  for (int16_t c : {501, 501, 503}) BearbeiteMenuebefehl(c);
+  BearbeiteMenuebefehl(befehl::Normal);
+  for (int16_t c : {befehl::Leiser, befehl::Leiser, befehl::Lauter}) BearbeiteMenuebefehl(c);
   EXPECT_NE(proben, einmal);
   EXPECT_EQ(Shell().Pegelfaktor, 8);
 }

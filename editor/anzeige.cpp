@@ -3,12 +3,15 @@
 #include <cstdio>
 #include <string>
 
+#include "editor/tastencodes.h"
 #include "editor/zustand.h"
 #include "platform/keyboard/tastatur.h"
 #include "platform/screen/bildschirm.h"
 
 namespace editor {
 namespace {
+
+namespace scan = tasten::scan;
 
 // Extended keys: scan code -> one or two editor codes.
 struct Uebersetzung {
@@ -18,11 +21,32 @@ struct Uebersetzung {
 };
 
 constexpr Uebersetzung kTabelle[] = {
-    {59, 15, 0},  {60, 114, 0},  {61, 115, 0}, {62, 116, 0}, {63, 117, 0},  {64, 118, 0},
-    {65, 119, 0}, {66, 120, 0},  {67, 121, 0}, {68, 112, 0}, {72, 5, 0},    {80, 24, 0},
-    {75, 19, 0},  {77, 4, 0},    {73, 18, 0},  {81, 3, 0},   {82, 22, 0},   {83, 7, 0},
-    {115, 1, 0},  {116, 6, 0},   {71, 17, 19}, {79, 17, 4},  {132, 17, 18}, {118, 17, 3},
-    {119, 17, 5}, {117, 17, 24},
+    {scan::F1, kF1, 0},
+    {scan::F2, kF2, 0},
+    {scan::F3, kF3, 0},
+    {scan::F4, kF4, 0},
+    {scan::F5, kF5, 0},
+    {scan::F6, kF6, 0},
+    {scan::F7, kF7, 0},
+    {scan::F8, kF8, 0},
+    {scan::F9, kF9, 0},
+    {scan::F10, kF10, 0},
+    {scan::Hoch, kStrgE, 0},
+    {scan::Runter, kStrgX, 0},
+    {scan::Links, kStrgS, 0},
+    {scan::Rechts, kStrgD, 0},
+    {scan::BildHoch, kStrgR, 0},
+    {scan::BildRunter, kStrgC, 0},
+    {scan::Einfg, kStrgV, 0},
+    {scan::Entf, kStrgG, 0},
+    {scan::StrgLinks, kStrgA, 0},
+    {scan::StrgRechts, kStrgF, 0},
+    {scan::Pos1, kStrgQ, kStrgS},
+    {scan::Ende, kStrgQ, kStrgD},
+    {scan::StrgBildHoch, kStrgQ, kStrgR},
+    {scan::StrgBildRunter, kStrgQ, kStrgC},
+    {scan::StrgPos1, kStrgQ, kStrgE},
+    {scan::StrgEnde, kStrgQ, kStrgX},
 };
 
 uint8_t ZeichenBei(const std::string& s, int spalte) {
@@ -225,7 +249,7 @@ void EdiTabulator() {
 void EdiZeileRunter() {
   auto& z = Edi();
   if (!z.aktuelle->naechste) return;
-  Wiederholung w(24);
+  Wiederholung w(kStrgX);
   EdiZeile* oben = EdiFensterOben();
   do {
     if (z.fensterzeile == z.H) {
@@ -245,7 +269,7 @@ void EdiZeileRunter() {
 void EdiZeileHoch() {
   auto& z = Edi();
   if (!z.aktuelle->vorige) return;
-  Wiederholung w(5);
+  Wiederholung w(kStrgE);
   EdiZeile* oben = EdiFensterOben();
   do {
     if (z.fensterzeile == 1) {
@@ -264,7 +288,7 @@ void EdiZeileHoch() {
 void EdiTextHoch() {
   auto& z = Edi();
   if (!z.aktuelle->naechste) return;
-  Wiederholung w(26);
+  Wiederholung w(kStrgZ);
   EdiZeile* oben = EdiFensterOben();
   do {
     if (z.fensterzeile > 1) {
@@ -283,7 +307,7 @@ void EdiTextRunter() {
   auto& z = Edi();
   EdiZeile* oben = EdiFensterOben();
   if (!oben->vorige) return;
-  Wiederholung w(23);
+  Wiederholung w(kStrgW);
   do {
     if (z.fensterzeile < z.H) {
       ++z.fensterzeile;
@@ -300,20 +324,20 @@ void EdiTextRunter() {
 void EdiSeiteHoch() {
   auto& z = Edi();
   if (z.zeilennummer == 1) return;
-  Wiederholung w(18);
+  Wiederholung w(kStrgR);
   do {
     const int n = z.zeilennummer < z.H ? z.zeilennummer : z.H;
     z.zeilennummer -= n - 1;
     for (int i = 0; i < n - 1; ++i) z.aktuelle = z.aktuelle->vorige;
     if (z.zeilennummer < z.fensterzeile) z.fensterzeile = z.zeilennummer;
     Neuzeichnen(EdiFensterOben());
-  } while (z.taste == 18);
+  } while (z.taste == kStrgR);
 }
 
 void EdiSeiteRunter() {
   auto& z = Edi();
   if (!z.aktuelle->naechste) return;
-  Wiederholung w(3);
+  Wiederholung w(kStrgC);
   do {
     for (int i = 0; i < z.H - 1 && z.aktuelle->naechste; ++i) {
       z.aktuelle = z.aktuelle->naechste;
@@ -321,7 +345,7 @@ void EdiSeiteRunter() {
     }
     if (!z.aktuelle->naechste) z.fensterzeile = 1;
     Neuzeichnen(EdiFensterOben());
-  } while (z.taste == 3);
+  } while (z.taste == kStrgC);
 }
 
 void EdiWortRechts() {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "editor/anzeige.h"
+#include "editor/tastencodes.h"
 #include "editor/zustand.h"
 #include "platform/screen/bildschirm.h"
 
@@ -86,10 +87,10 @@ void EdiZeileTeilen() {
 
 void EdiZeilenumbruch() {
   auto& z = Edi();
-  z.EdiWiederholTaste = 14;
+  z.EdiWiederholTaste = kStrgN;
   do {
     EdiZeileTeilen();
-  } while (z.taste == 14);
+  } while (z.taste == kStrgN);
   z.EdiWiederholTaste = 0;
 }
 
@@ -163,8 +164,8 @@ void EdiZeileLoeschen() {
     EdiZeileSichern();
     EdiZeileZeichnen(z.EdiZeilenpuffer, z.versatz + 1, z.fensterzeile);
   } else {
-    z.EdiWiederholTaste = 25;
-    while (z.aktuelle->naechste && z.taste == 25) {
+    z.EdiWiederholTaste = kStrgY;
+    while (z.aktuelle->naechste && z.taste == kStrgY) {
       EdiZeile* weg = z.aktuelle;
       EdiZeile* weiter = weg->naechste;
       if (z.text->erste == weg) z.text->erste = weiter;

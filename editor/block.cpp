@@ -4,6 +4,7 @@
 
 #include "editor/anzeige.h"
 #include "editor/schleife.h"
+#include "editor/tastencodes.h"
 #include "editor/zustand.h"
 #include "platform/dos/dos.h"
 #include "platform/screen/bildschirm.h"
@@ -11,7 +12,6 @@
 namespace editor {
 namespace {
 
-constexpr uint8_t kStrgU = 21;
 constexpr size_t kNameZaehlt = 40;
 constexpr size_t kNameHoechstens = 127;  // what the console's line input takes
 
@@ -67,40 +67,40 @@ bool EdiMarkeSetzen(std::string_view aufforderung, EdiMarke* marke) {
     EdiCursorFolgen();
     z.taste = EdiTaste();
     switch (z.taste) {
-      case 1:
+      case kStrgA:
         EdiWortLinks();
         break;
-      case 6:
+      case kStrgF:
         EdiWortRechts();
         break;
-      case 19:
+      case kStrgS:
         EdiLinks();
         break;
-      case 4:
+      case kStrgD:
         EdiRechts();
         break;
-      case 5:
+      case kStrgE:
         EdiZeileHoch();
         break;
-      case 24:
+      case kStrgX:
         EdiZeileRunter();
         break;
-      case 18:
+      case kStrgR:
         EdiSeiteHoch();
         break;
-      case 3:
+      case kStrgC:
         EdiSeiteRunter();
         break;
-      case 23:
+      case kStrgW:
         EdiTextRunter();
         break;
-      case 26:
+      case kStrgZ:
         EdiTextHoch();
         break;
-      case 17:
+      case kStrgQ:
         EdiStrgQ();
         break;
-      case 13:
+      case kEingabe:
       case kStrgU:
         break;
       default:
@@ -108,7 +108,7 @@ bool EdiMarkeSetzen(std::string_view aufforderung, EdiMarke* marke) {
     }
     // A command that ran to its end leaves the key 0; only the keys read
     // here decide.
-  } while (z.taste != 13 && z.taste != kStrgU);
+  } while (z.taste != kEingabe && z.taste != kStrgU);
   if (z.taste == kStrgU) return false;
   *marke = EdiMarke{z.aktuelle, z.spalte, z.fensterzeile, z.zeilennummer};
   return true;
@@ -251,9 +251,9 @@ std::string EdiDateinameLesen(const char* aufforderung) {
   bool weit = false;
   for (;;) {
     const uint8_t t = EdiTaste();
-    if (t == 13 && !z.EdiErweitert) break;
+    if (t == kEingabe && !z.EdiErweitert) break;
     if (z.EdiErweitert) continue;
-    if (t == 8) {
+    if (t == kRueckschritt) {
       if (!name.empty()) {
         name.pop_back();
         bild::Schreibe("\b \b");
@@ -332,7 +332,7 @@ void EdiStrgK() {
     case 'S':
     case 'Q':
     case 'M':
-      z.taste = 27;
+      z.taste = kEsc;
       block = false;
       break;
     default:

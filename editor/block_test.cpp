@@ -255,10 +255,10 @@ TEST_F(EdiBlockTest, LeaveKeys) {
   const Fall faelle[] = {
       {"D", {{'d'}}},
       {"X", {{'X'}}},
-      {"S", {{19}}},
+      {"S", {{Strg('S')}}},
       {"Q", {{'q'}}},
       {"M", {{'m'}}},
-      {"Enter", {{13}}},
+      {"Enter", {{'\r'}}},
       {"Down", {{tasten::scan::Runter, true}}},
       {"End", {{tasten::scan::Ende, true}}},
   };
@@ -268,7 +268,7 @@ TEST_F(EdiBlockTest, LeaveKeys) {
     EdiEinrichten();
     EdiText& t = Text({"abc"});
     Tipper tipper;
-    tipper.Code(11);
+    tipper.Code(Strg('K'));
     tipper.Tasten(f.tasten);
     tipper.Text("zz");
     std::string name = "x";

@@ -187,10 +187,10 @@ TEST_F(EdiLesenTest, LeaveKeysSpeakAndSaveNothing) {
     bool erweitert;
   };
   const Fall faelle[] = {
-      {"Esc", {27}, false},           {"F10", {scan::F10}, true},
-      {"Ctrl-K Q", {11, 'q'}, false}, {"Ctrl-K D", {11, 4}, false},
-      {"Ctrl-K X", {11, 'X'}, false}, {"Ctrl-K S", {11, 's'}, false},
-      {"Ctrl-K M", {11, 'm'}, false}, {"Ctrl-K Enter", {11, 13}, false},
+      {"Esc", {kEscTaste}, false},           {"F10", {scan::F10}, true},
+      {"Ctrl-K Q", {Strg('K'), 'q'}, false}, {"Ctrl-K D", {Strg('K'), Strg('D')}, false},
+      {"Ctrl-K X", {Strg('K'), 'X'}, false}, {"Ctrl-K S", {Strg('K'), 's'}, false},
+      {"Ctrl-K M", {Strg('K'), 'm'}, false}, {"Ctrl-K Enter", {Strg('K'), '\r'}, false},
   };
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.name);
@@ -211,8 +211,8 @@ TEST_F(EdiLesenTest, SaveUnderANewName) {
   EdiText& t = Text({"Text"});
   Tipper tipper;
   tipper.Erw(scan::F2).Erw(scan::Ende);
-  for (int i = 0; i < 10; ++i) tipper.Code(8);
-  tipper.Text("neu\x84.txt").Code(13);
+  for (int i = 0; i < 10; ++i) tipper.Code('\b');
+  tipper.Text("neu\x84.txt").Code('\r');
   const std::string gesagt = Bearbeite(t);
   EXPECT_TRUE(gesagt.starts_with("datei unter einem neuen namen speichern")) << gesagt;
   EXPECT_TRUE(gesagt.ends_with("datei ist geschpeichert editor be endet")) << gesagt;
@@ -226,7 +226,10 @@ TEST_F(EdiLesenTest, SaveUnderANewNameCancelled) {
   EdiText& t = Text({"Text"});
   bool box = false;
   Tipper tipper;
-  tipper.Erw(scan::F2).Code(27).Dann([&] { box = ZeigtText("Funktion abgebrochen !"); }).Code(13);
+  tipper.Erw(scan::F2)
+      .Code(kEscTaste)
+      .Dann([&] { box = ZeigtText("Funktion abgebrochen !"); })
+      .Code('\r');
   EXPECT_EQ(Bearbeite(t),
             "datei unter einem neuen namen speichern funktion ab ge brochen editor be endet");
   EXPECT_TRUE(box);
@@ -261,7 +264,7 @@ TEST_F(EdiLesenTest, LoadGoesToLineOneColumnOne) {
   int spalte = 0, zeile = 0;
   Tipper tipper;
   // The name typed over the mask, its umlaut in code page 437.
-  tipper.Erw(scan::F3).Text("b\x84.txt").Code(13).Dann([&] {
+  tipper.Erw(scan::F3).Text("b\x84.txt").Code('\r').Dann([&] {
     spalte = bild::Bild().cursor_spalte;
     zeile = bild::Bild().cursor_zeile;
   });
@@ -283,7 +286,10 @@ TEST_F(EdiLesenTest, LoadCancelledKeepsTheText) {
   EdiText& t = Text({"bleibt"});
   bool box = false;
   Tipper tipper;
-  tipper.Erw(scan::F3).Code(27).Dann([&] { box = ZeigtText("Funktion abgebrochen !"); }).Code(13);
+  tipper.Erw(scan::F3)
+      .Code(kEscTaste)
+      .Dann([&] { box = ZeigtText("Funktion abgebrochen !"); })
+      .Code('\r');
   EXPECT_EQ(Bearbeite(t), "datei laden editor be endet");
   EXPECT_TRUE(box);
   EXPECT_EQ(Zeilen(t), std::vector<std::string>{"bleibt"});
@@ -312,7 +318,7 @@ TEST_F(EdiLesenTest, HelpShowsTheMousePointerWhileItIsOpen) {
     maus_waehrend = toolbox::Toolbox().maus_an;
     hilfe_offen = ZeigtText("Der Editor");
   });
-  tipper.Code(27);
+  tipper.Code(kEscTaste);
   Bearbeite(t);
   EXPECT_TRUE(maus_waehrend);
   EXPECT_TRUE(hilfe_offen);
@@ -327,7 +333,7 @@ TEST_F(EdiLesenTest, LexiconDialogOnTheWordAtTheCursor) {
   std::string feld;
   Tipper tipper;
   tipper.Erw(scan::F8).Dann([&] { feld = std::string(bild::ZeilenText(12).substr(31, 30)); });
-  tipper.Code(27);
+  tipper.Code(kEscTaste);
   const std::string gesagt = Bearbeite(t, 6);
   EXPECT_EQ(Edi().EdiLeseWort, "Haus.");
   EXPECT_TRUE(feld.starts_with("Haus ")) << feld;

@@ -5,6 +5,7 @@
 #include "editor/block.h"
 #include "editor/lesen.h"
 #include "editor/suchen.h"
+#include "editor/tastencodes.h"
 #include "editor/zustand.h"
 #include "platform/screen/bildschirm.h"
 #include "speech/zeile.h"
@@ -21,7 +22,7 @@ void PrefixMarke(const char* marke) {
 }  // namespace
 
 uint8_t EdiPrefixBuchstabe(uint8_t taste) {
-  if (taste >= 1 && taste <= 26) return static_cast<uint8_t>('A' + taste - 1);
+  if (taste >= kStrgA && taste <= kStrgZ) return static_cast<uint8_t>('A' + taste - kStrgA);
   if (taste >= 'a' && taste <= 'z') return static_cast<uint8_t>(taste - 32);
   return taste;
 }
@@ -83,7 +84,7 @@ void EdiSchleifenkopf() {
 
 bool EdiVerlassen() {
   const auto& z = Edi();
-  return z.taste == 27 || (z.taste == 112 && z.EdiErweitert);
+  return z.taste == kEsc || (z.taste == kF10 && z.EdiErweitert);
 }
 
 void EdiTasteAusfuehren() {
@@ -95,31 +96,31 @@ void EdiTasteAusfuehren() {
   }
   if (z.EdiErweitert) {
     switch (t) {
-      case 15:
+      case kF1:
         EdiHilfe();
         return;
-      case 114:
+      case kF2:
         EdiSpeichern();
         return;
-      case 115:
+      case kF3:
         EdiLaden();
         return;
-      case 116:
+      case kF4:
         EdiWortSprechen();
         return;
-      case 117:
+      case kF5:
         EdiZeileSprechen();
         return;
-      case 118:
+      case kF6:
         EdiAllesSprechen();
         return;
-      case 119:
+      case kF7:
         EdiZeichenSprechen();
         return;
-      case 120:
+      case kF8:
         EdiLexikon();
         return;
-      case 121:
+      case kF9:
         EdiWortBuchstabieren();
         return;
       default:
@@ -127,87 +128,87 @@ void EdiTasteAusfuehren() {
     }
     // Of the other extended keys only the cursor and editing keys act.
     switch (t) {
-      case 1:
-      case 3:
-      case 4:
-      case 5:
-      case 6:
-      case 7:
-      case 17:
-      case 18:
-      case 19:
-      case 22:
-      case 24:
+      case kStrgA:
+      case kStrgC:
+      case kStrgD:
+      case kStrgE:
+      case kStrgF:
+      case kStrgG:
+      case kStrgQ:
+      case kStrgR:
+      case kStrgS:
+      case kStrgV:
+      case kStrgX:
         break;
       default:
         return;
     }
   }
   switch (t) {
-    case 13:
+    case kEingabe:
       EdiNeueZeile();
       break;
-    case 19:
+    case kStrgS:
       EdiLinks();
       break;
-    case 4:
+    case kStrgD:
       EdiRechts();
       break;
-    case 24:
+    case kStrgX:
       EdiZeileRunter();
       break;
-    case 5:
+    case kStrgE:
       EdiZeileHoch();
       break;
-    case 18:
+    case kStrgR:
       EdiSeiteHoch();
       break;
-    case 3:
+    case kStrgC:
       EdiSeiteRunter();
       break;
-    case 6:
+    case kStrgF:
       EdiWortRechts();
       break;
-    case 1:
+    case kStrgA:
       EdiWortLinks();
       break;
-    case 26:
+    case kStrgZ:
       EdiTextHoch();
       break;
-    case 23:
+    case kStrgW:
       EdiTextRunter();
       break;
-    case 9:
+    case kTab:
       EdiTabulator();
       break;
-    case 8:
+    case kRueckschritt:
       EdiLoeschenLinks();
       break;
-    case 7:
+    case kStrgG:
       EdiLoeschenHier();
       break;
-    case 20:
+    case kStrgT:
       EdiWortLoeschen();
       break;
-    case 25:
+    case kStrgY:
       EdiZeileLoeschen();
       break;
-    case 22:
+    case kStrgV:
       EdiModusWechseln();
       break;
-    case 14:
+    case kStrgN:
       EdiZeilenumbruch();
       break;
-    case 16:
+    case kStrgP:
       EdiSteuerzeichen();
       break;
-    case 17:
+    case kStrgQ:
       EdiStrgQ();
       break;
-    case 12:
+    case kStrgL:
       EdiWiederholen();
       break;
-    case 11:
+    case kStrgK:
       EdiStrgK();
       break;
     default:

@@ -3,16 +3,15 @@
 #include <string_view>
 
 #include "editor/anzeige.h"
+#include "editor/tastencodes.h"
 #include "editor/zustand.h"
 #include "platform/dos/dos.h"
 #include "platform/keyboard/tastatur.h"
 #include "platform/screen/bildschirm.h"
-#include "platform/screen/frontend.h"
 
 namespace editor {
 namespace {
 
-constexpr uint8_t kStrgU = 21;
 constexpr uint32_t kBlinkMs = 250;
 
 void Aufforderung(const char* text) {
@@ -73,7 +72,7 @@ int Rueckwaerts(std::string_view zeile, int pos, const std::string& such, bool o
 
 void NichtGefunden() {
   Aufforderung("Suchbegriff nicht gefunden <ESC> ");
-  while (EdiTaste() != 27) {
+  while (EdiTaste() != kEsc) {
   }
 }
 
@@ -86,11 +85,8 @@ uint8_t EdiTasteBlinkend(int spalte1, int zeile1, int spalte2, int zeile2) {
   bild::GeheZu(spalte1, zeile1);
   uint64_t wechsel = dos::Millisekunden() + kBlinkMs;
   while (!tasten::TasteWartet()) {
-    auto* fe = bild::AktivesFrontend();
-    if (!fe || !fe->Pumpe(20)) {
-      if (!tasten::TastenLeer()) break;
-      return kStrgU;  // no input will ever come
-    }
+    // When no key will ever come, the question is cancelled.
+    if (!tasten::WarteAufEingabe(20, tasten::Erwartet::Taste)) return kStrgU;
     if (dos::Millisekunden() >= wechsel) {
       erste = !erste;
       if (erste) {
@@ -106,21 +102,21 @@ uint8_t EdiTasteBlinkend(int spalte1, int zeile1, int spalte2, int zeile2) {
 
 void EdiEingabe(std::string& variable) {
   uint8_t t = EdiTaste();
-  if (t == 7 || t == 8 || t == 10 || t == 13 || t == 26) {
+  if (t == kStrgG || t == kRueckschritt || t == kStrgJ || t == kEingabe || t == kStrgZ) {
     variable.clear();
     return;
   }
-  if (t != 18) variable.assign(1, static_cast<char>(t));
+  if (t != kStrgR) variable.assign(1, static_cast<char>(t));
   if (variable.size() > kMaxEingabe) variable.resize(kMaxEingabe);
   bild::Schreibe(variable);
   // Checked before each key: a recalled entry may already be full.
   while (variable.size() < kMaxEingabe) {
     t = EdiTaste();
-    if (t == 13) break;
+    if (t == kEingabe) break;
     if (t >= 32) {
       variable.push_back(static_cast<char>(t));
       bild::Schreibe(std::string_view(variable).substr(variable.size() - 1));
-    } else if (t == 8 && !variable.empty()) {
+    } else if (t == kRueckschritt && !variable.empty()) {
       variable.pop_back();
       bild::Schreibe("\b \b");
     }

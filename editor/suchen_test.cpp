@@ -274,7 +274,7 @@ TEST_F(EdiSuchenTest, AKeyDuringUnaskedReplacingStopsRedrawingAndCtrlUStops) {
   z.EdiSuchtext = "a";
   z.EdiErsatztext = "b";
   z.EdiSuchOptionen = EdiOptionen{false, false, false, true, true};
-  tipper_.HaltenCode('x', 1).HaltenCode(21, 1);
+  tipper_.HaltenCode('x', 1).HaltenCode(Strg('U'), 1);
   EdiErsetzen(false);
   EXPECT_EQ(Zeilen(*text_), Strs{"b a a"});
   EXPECT_TRUE(z.EdiSuchAnzeige);

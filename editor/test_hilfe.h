@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/anzeige.h"
+#include "editor/tastencodes.h"
 #include "editor/text.h"
 #include "editor/zustand.h"
 #include "platform/dos/dos.h"
@@ -66,6 +67,12 @@ inline std::string Statusreihe() {
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
 }
+
+// Keys as a user presses them, spelled apart from the editor's own names
+// (editor/tastencodes.h) so that a wrong code there shows: Ctrl with a
+// letter, and Esc.
+constexpr uint8_t Strg(char buchstabe) { return static_cast<uint8_t>(buchstabe - '@'); }
+constexpr uint8_t kEscTaste = 0x1B;
 
 // Keys for a test of the editor loop. A typed key arrives only when the
 // editor waits for input, as from a user who presses the next key after the

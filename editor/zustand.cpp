@@ -1,5 +1,6 @@
 #include "editor/zustand.h"
 
+#include "editor/tastencodes.h"
 #include "platform/keyboard/tastatur.h"
 #include "platform/screen/bildschirm.h"
 
@@ -35,7 +36,7 @@ bool StandardFrage(std::string_view frage) {
   do {
     t = tasten::LiesTaste();
     if (t >= 'a' && t <= 'z') t = static_cast<uint8_t>(t - 32);
-  } while (t != 'J' && t != 'N' && t != 27);
+  } while (t != 'J' && t != 'N' && t != kEsc);
   RaeumeZeileEins();
   return t == 'J';
 }

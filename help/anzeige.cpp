@@ -6,22 +6,17 @@
 #include "help/hilfe.h"
 #include "platform/cp437/cp437.h"
 #include "platform/pc/ton.h"
-#include "platform/screen/frontend.h"
 
 namespace hilfe {
 
 // The pointer is hidden before the cells are copied (the initialisers run
 // in the order of the members).
-Bildsicherung::Bildsicherung() : zeiger_(ZeigerVerbergen()), alt_(bild::Bild()) {}
+Bildsicherung::Bildsicherung() : zeiger_(ZeigerVerbergen()), alt_(bild::BildSichern()) {}
 
 Bildsicherung::~Bildsicherung() {
   // Whatever the windows on top left drawn of the pointer goes with them.
   ZeigerVerbergen();
-  auto& b = bild::Bild();
-  b.zellen = alt_.zellen;
-  b.cursor_spalte = alt_.cursor_spalte;
-  b.cursor_zeile = alt_.cursor_zeile;
-  b.form = alt_.form;
+  bild::BildZurueck(alt_);
   if (zeiger_) ZeigerNachfuehren();
 }
 
@@ -35,43 +30,6 @@ void ZeigerNachfuehren() {
   if (z.nachfuehren) z.nachfuehren();
 }
 
-void Flaeche(int spalte, int zeile, int breite, int hoehe, uint8_t attribut) {
-  for (int z = zeile; z < zeile + hoehe; ++z) {
-    for (int s = spalte; s < spalte + breite; ++s) bild::SetzeZelle(s, z, ' ', attribut);
-  }
-}
-
-void Rahmen(int spalte, int zeile, int breite, int hoehe, uint8_t attribut, bool doppelt) {
-  const uint8_t waag = doppelt ? 0xCD : 0xC4, senk = doppelt ? 0xBA : 0xB3;
-  const uint8_t lo = doppelt ? 0xC9 : 0xDA, ro = doppelt ? 0xBB : 0xBF;
-  const uint8_t lu = doppelt ? 0xC8 : 0xC0, ru = doppelt ? 0xBC : 0xD9;
-  const int rechts = spalte + breite - 1, unten = zeile + hoehe - 1;
-  for (int s = spalte + 1; s < rechts; ++s) {
-    bild::SetzeZelle(s, zeile, waag, attribut);
-    bild::SetzeZelle(s, unten, waag, attribut);
-  }
-  for (int z = zeile + 1; z < unten; ++z) {
-    bild::SetzeZelle(spalte, z, senk, attribut);
-    bild::SetzeZelle(rechts, z, senk, attribut);
-  }
-  bild::SetzeZelle(spalte, zeile, lo, attribut);
-  bild::SetzeZelle(rechts, zeile, ro, attribut);
-  bild::SetzeZelle(spalte, unten, lu, attribut);
-  bild::SetzeZelle(rechts, unten, ru, attribut);
-}
-
-void Text(int spalte, int zeile, std::string_view text, uint8_t attribut, int bis) {
-  for (char c : text) {
-    if (spalte > bis) break;
-    bild::SetzeZelle(spalte++, zeile, static_cast<uint8_t>(c), attribut);
-  }
-}
-
-bool Pumpen(int ms) {
-  auto* fe = bild::AktivesFrontend();
-  return fe && fe->Pumpe(ms);
-}
-
 Ereignis NaechstesEreignis() {
   Ereignis e;
   ZeigerNachfuehren();
@@ -83,7 +41,7 @@ Ereignis NaechstesEreignis() {
       ZeigerNachfuehren();
       return e;
     }
-    if (!Pumpen(50)) break;  // nothing will come: LiesTaste gives Esc
+    if (!tasten::WarteAufEingabe(50)) break;  // nothing will come: LiesTaste gives Esc
   }
   const uint8_t code = tasten::LiesTaste();
   e.taste = code;
@@ -96,7 +54,7 @@ void WarteAufLoslassen() {
     if (tasten::MausWartet()) {
       tasten::LiesMaus();
       ZeigerNachfuehren();
-    } else if (!Pumpen(10)) {
+    } else if (!tasten::WarteAufEingabe(10, tasten::Erwartet::Maus)) {
       return;
     }
   }
@@ -139,15 +97,15 @@ void EigeneMeldung(std::string_view text, int art) {
 
   Bildsicherung sicherung;
   bild::Bild().form = bild::CursorForm::Aus;
-  Flaeche(spalte, zeile, breite, hoehe, farbe);
-  Rahmen(spalte, zeile, breite, hoehe, farbe, true);
+  bild::Flaeche(spalte, zeile, breite, hoehe, ' ', farbe);
+  bild::Rahmen(spalte, zeile, breite, hoehe, true, farbe);
   const int rechts = spalte + breite - 2;
   for (size_t i = 0; i < zeilen.size() && static_cast<int>(i) < hoehe - 4; ++i) {
-    Text(spalte + 2, zeile + 1 + static_cast<int>(i), zeilen[i], farbe, rechts);
+    bild::SchreibeText(spalte + 2, zeile + 1 + static_cast<int>(i), zeilen[i], farbe, rechts);
   }
   const int knopf_spalte = spalte + (breite - static_cast<int>(knopf.size())) / 2;
   const int knopf_zeile = zeile + hoehe - 2;
-  Text(knopf_spalte, knopf_zeile, knopf, farbe, rechts);
+  bild::SchreibeText(knopf_spalte, knopf_zeile, knopf, farbe, rechts);
   for (;;) {
     const Ereignis e = NaechstesEreignis();
     if (!e.ist_maus) {

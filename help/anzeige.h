@@ -1,7 +1,8 @@
-// What the help window and the help index need of the screen and the input
-// queues: drawing boxes on the cell screen, saving and restoring what lies
-// beneath, reading the next key or mouse event, the warning tone and the
-// message box. The toolkit may route the last two through its own services.
+// What the help window and the help index need beyond the drawing base
+// (platform/screen/zeichnen.h): saving and restoring what lies beneath with
+// the mouse pointer kept out, reading the next key or mouse event, the
+// warning tone and the message box. The toolkit may route the last two
+// through its own services.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 
 #include "platform/keyboard/tastatur.h"
 #include "platform/screen/bildschirm.h"
+#include "platform/screen/zeichnen.h"
 
 namespace hilfe {
 
@@ -26,7 +28,7 @@ class Bildsicherung {
 
  private:
   bool zeiger_;
-  bild::Bildschirm alt_;
+  bild::Bildstand alt_;
 };
 
 // The toolkit's mouse pointer (nothing when it set none): hide it (true
@@ -35,13 +37,6 @@ class Bildsicherung {
 // draws it again.
 bool ZeigerVerbergen();
 void ZeigerNachfuehren();
-
-// Blanks a rectangle in an attribute.
-void Flaeche(int spalte, int zeile, int breite, int hoehe, uint8_t attribut);
-// A frame around a rectangle (single or double lines); the inside is left.
-void Rahmen(int spalte, int zeile, int breite, int hoehe, uint8_t attribut, bool doppelt);
-// Writes text from (spalte, zeile), cut after column bis.
-void Text(int spalte, int zeile, std::string_view text, uint8_t attribut, int bis = bild::kSpalten);
 
 // One input event: a key (character code, or 256 + scan code) or a mouse event.
 struct Ereignis {
@@ -56,9 +51,6 @@ constexpr int Erweitert(uint8_t scan) { return 256 + scan; }
 // The next event; waits for one. When no input will ever come again (a
 // headless run whose script ran out) it gives Esc.
 Ereignis NaechstesEreignis();
-// Lets the front end run for up to ms; false when there is none or no input
-// will come again.
-bool Pumpen(int ms);
 // Waits until the left mouse button is released (or no input will come).
 void WarteAufLoslassen();
 

@@ -26,12 +26,13 @@ void ZeigeSeite(const HlpSeite& seite) {
       titel.remove_prefix(std::min<size_t>(7 - spalte, titel.size()));
       spalte = 7;
     }
-    Text(spalte, kTitelZeile, titel, kFensterFarbe, 74);
+    bild::SchreibeText(spalte, kTitelZeile, titel, kFensterFarbe, 74);
   }
   for (int z = kErsteZeile; z <= kLetzteZeile; ++z) {
     for (int s = kLinks; s <= kRechts; ++s) bild::SetzeZelle(s, z, ' ', kFensterFarbe);
     const size_t i = static_cast<size_t>(z - kErsteZeile);
-    if (i < seite.zeilen.size()) Text(kLinks, z, seite.zeilen[i], kFensterFarbe, kRechts);
+    if (i < seite.zeilen.size())
+      bild::SchreibeText(kLinks, z, seite.zeilen[i], kFensterFarbe, kRechts);
   }
 }
 
@@ -46,21 +47,21 @@ void TastenHilfe() {
 }  // namespace
 
 void Suchfenster() {
-  Flaeche(20, 11, 40, 5, kFensterFarbe);
-  Rahmen(20, 11, 40, 5, kFensterFarbe, true);
-  Text(22, 13, "Ich suche in der Hilfe Datenbank...", kFensterFarbe);
+  bild::Flaeche(20, 11, 40, 5, ' ', kFensterFarbe);
+  bild::Rahmen(20, 11, 40, 5, true, kFensterFarbe);
+  bild::SchreibeText(22, 13, "Ich suche in der Hilfe Datenbank...", kFensterFarbe);
 }
 
 void Hilfefenster(const HlpText& text) {
   Bildsicherung sicherung;
   bild::Bild().form = bild::CursorForm::Aus;
-  Flaeche(4, 3, 74, 21, kFensterFarbe);
-  Rahmen(4, 3, 74, 21, kFensterFarbe, true);
-  Rahmen(6, 4, 70, 17, kFensterFarbe, false);
-  Text(7, kKnopfZeile, Cp("Bild↓=Nächste"), kFensterFarbe);
-  Text(23, kKnopfZeile, Cp("Bild↑=Vorherige"), kFensterFarbe);
-  Text(41, kKnopfZeile, Cp("<─┘=Eingabe"), kFensterFarbe);
-  Text(55, kKnopfZeile, "F1=Hilfe", kFensterFarbe);
+  bild::Flaeche(4, 3, 74, 21, ' ', kFensterFarbe);
+  bild::Rahmen(4, 3, 74, 21, true, kFensterFarbe);
+  bild::Rahmen(6, 4, 70, 17, false, kFensterFarbe);
+  bild::SchreibeText(7, kKnopfZeile, Cp("Bild↓=Nächste"), kFensterFarbe);
+  bild::SchreibeText(23, kKnopfZeile, Cp("Bild↑=Vorherige"), kFensterFarbe);
+  bild::SchreibeText(41, kKnopfZeile, Cp("<─┘=Eingabe"), kFensterFarbe);
+  bild::SchreibeText(55, kKnopfZeile, "F1=Hilfe", kFensterFarbe);
 
   static const HlpSeite kLeer;
   const size_t seiten = text.seiten.size();

@@ -47,13 +47,14 @@ class Index {
   explicit Index(const std::vector<HlpIndexEintrag>& eintraege) : e_(eintraege) {}
 
   void Zeige() {
-    Flaeche(kSpalte, kZeile, kBreite, kHoehe, kFensterFarbe);
-    Rahmen(kSpalte, kZeile, kBreite, kHoehe, kFensterFarbe, true);
+    bild::Flaeche(kSpalte, kZeile, kBreite, kHoehe, ' ', kFensterFarbe);
+    bild::Rahmen(kSpalte, kZeile, kBreite, kHoehe, true, kFensterFarbe);
     const std::string titel = " Index der Hilfsbildschirme ";
-    Text(kSpalte + (kBreite - static_cast<int>(titel.size())) / 2, kZeile, titel, kFensterFarbe);
-    Text(14, kKnopfZeile, Cp("<─┘=Eingabe"), kFensterFarbe);
-    Text(28, kKnopfZeile, "Esc=Abbruch", kFensterFarbe);
-    Text(42, kKnopfZeile, "F1=Hilfe", kFensterFarbe);
+    bild::SchreibeText(kSpalte + (kBreite - static_cast<int>(titel.size())) / 2, kZeile, titel,
+                       kFensterFarbe);
+    bild::SchreibeText(14, kKnopfZeile, Cp("<─┘=Eingabe"), kFensterFarbe);
+    bild::SchreibeText(28, kKnopfZeile, "Esc=Abbruch", kFensterFarbe);
+    bild::SchreibeText(42, kKnopfZeile, "F1=Hilfe", kFensterFarbe);
     Liste();
   }
 
@@ -94,8 +95,9 @@ class Index {
     for (int r = 0; r < kListeZeilen; ++r) {
       const int i = oben_ + r;
       const uint8_t farbe = i == wahl_ && i < Anzahl() ? kBalkenFarbe : kFensterFarbe;
-      Flaeche(kListeLinks, kListeOben + r, kListeRechts - kListeLinks + 1, 1, farbe);
-      if (i < Anzahl()) Text(kListeLinks + 1, kListeOben + r, e_[i].text, farbe, kListeRechts);
+      bild::Flaeche(kListeLinks, kListeOben + r, kListeRechts - kListeLinks + 1, 1, ' ', farbe);
+      if (i < Anzahl())
+        bild::SchreibeText(kListeLinks + 1, kListeOben + r, e_[i].text, farbe, kListeRechts);
     }
     bild::SetzeZelle(kPfeilHoch, kPfeilZeile, oben_ > 0 ? 24 : ' ', kFensterFarbe);
     bild::SetzeZelle(kPfeilRunter, kPfeilZeile, oben_ + kListeZeilen < Anzahl() ? 25 : ' ',
@@ -142,7 +144,7 @@ class Index {
       } else if (dos::Ticks() >= naechster) {
         if (!schritt()) return;
         naechster = dos::Ticks() + 1;
-      } else if (!Pumpen(10)) {
+      } else if (!tasten::WarteAufEingabe(10, tasten::Erwartet::Maus)) {
         return;
       }
     }

@@ -6,7 +6,6 @@
 #include "lexicon/lexikon.h"
 #include "platform/dos/dos.h"
 #include "platform/keyboard/tastatur.h"
-#include "platform/screen/frontend.h"
 #include "sound/wort.h"
 #include "speech/zeile.h"
 #include "toolbox/bild.h"
@@ -58,9 +57,7 @@ std::string DialogWort(std::string_view wort) {
 void Abfragen(Ereignis& e) {
   toolbox::EvtLesen(e);
   if (e.art != evt::Kein) return;
-  auto* fe = bild::AktivesFrontend();
-  if (fe && fe->Pumpe(50)) return;
-  if (tasten::TasteWartet() || tasten::MausWartet()) return;
+  if (tasten::WarteAufEingabe(50)) return;
   e.art = evt::Taste;
   e.taste = tasten::LiesTaste();
 }

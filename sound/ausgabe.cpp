@@ -202,8 +202,14 @@ void AusgabeEinrichten() {
   bank = Lautbank{};
   bank.proben.fill(kRuhepegel);
   intern = AusgabeIntern{};
-  ausgabe.LptPort = 0x378;
+  ausgabe.LptPort = pc::kLpt1;
   ausgabe.SoundBlasterAn = false;
+}
+
+void SetzeAusgabegeraet(Ausgabegeraet geraet) {
+  ausgabe.ExternerLautsprecher = geraet == Ausgabegeraet::Lpt;
+  ausgabe.SoundBlasterAn = geraet == Ausgabegeraet::SoundBlaster;
+  if (ausgabe.SoundBlasterAn) DspBefehl(0xD1);
 }
 
 void SpracheEinrichten() {

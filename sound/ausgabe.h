@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/pc/pc.h"
+
 namespace sound {
 
 constexpr uint16_t kBankGroesse = 65500;
@@ -25,7 +27,7 @@ struct Lautbank {
 // Speech and device settings; the shell sets them, every stretch reads them.
 struct AusgabeZustand {
   uint16_t Abspielrate = 12000;
-  uint16_t LptPort = 0x378;
+  uint16_t LptPort = pc::kLpt1;
   bool ExternerLautsprecher = false;
   bool SoundBlasterAn = false;
   bool SoundBlasterDa = false;
@@ -39,6 +41,14 @@ Lautbank& Bank();
 // Start-up of the playback module: creates the bank, LptPort := 0x378,
 // SoundBlasterAn := off.
 void AusgabeEinrichten();
+
+// The devices a stretch can play on.
+enum class Ausgabegeraet { Lautsprecher, Lpt, SoundBlaster };
+// The one place that selects the device (menus, --device, the settings
+// record): sets ExternerLautsprecher and SoundBlasterAn for it, and switches
+// the card's speaker on (DSP 0xD1) when the card is chosen. Leaving the card
+// leaves its speaker as it is; a caller that switches it off sends 0xD3.
+void SetzeAusgabegeraet(Ausgabegeraet geraet);
 // Start-up of the speech module: rate 12000, bank loaded, card searched.
 void SpracheEinrichten();
 

@@ -177,7 +177,7 @@ TEST_F(AusgabeTest, PortSequenceOfOneStretchOnEachDevice) {
            {{0x43, 0xB0}, {0x42, 0x1A}, {0x42, 0}, {0x43, 0x90}}),
        {{0x42, 41}, {0x20, 0x60}},
        und(zurueck, {{0x61, 0x32}})},
-      {"lpt", true, false, und(masken, timer), {{0x278, 41}, {0x20, 0x60}}, zurueck},
+      {"lpt", true, false, und(masken, timer), {{pc::kLpt2, 41}, {0x20, 0x60}}, zurueck},
       {"soundblaster",
        true,
        true,
@@ -191,7 +191,7 @@ TEST_F(AusgabeTest, PortSequenceOfOneStretchOnEachDevice) {
     sound::AusgabeEinrichten();
     KarteBereit();
     sound::SetzeAbspielrate(12000);
-    sound::Ausgabe().LptPort = 0x278;
+    sound::Ausgabe().LptPort = pc::kLpt2;
     sound::Ausgabe().ExternerLautsprecher = f.lpt;
     sound::Ausgabe().SoundBlasterAn = f.sb;
     sound::Bank().proben[1000] = 40;
@@ -239,7 +239,7 @@ TEST_F(AusgabeTest, DeviceValuesOfSampleValues) {
       uint8_t wert;
     };
     for (const Geraet& g : {Geraet{false, false, 0x42, f.lautsprecher_lpt},
-                            Geraet{true, false, 0x378, f.lautsprecher_lpt},
+                            Geraet{true, false, pc::kLpt1, f.lautsprecher_lpt},
                             Geraet{false, true, 0x22C, f.soundblaster}}) {
       sound::Ausgabe().ExternerLautsprecher = g.lpt;
       sound::Ausgabe().SoundBlasterAn = g.sb;
@@ -271,8 +271,8 @@ TEST_F(AusgabeTest, SoundBlasterFlagWinsOverTheParallelPort) {
     bool lpt, sb;
     uint16_t port;
   };
-  for (const Fall& f : {Fall{true, true, 0x22C}, Fall{true, false, 0x378}, Fall{false, false, 0x42},
-                        Fall{false, true, 0x22C}}) {
+  for (const Fall& f : {Fall{true, true, 0x22C}, Fall{true, false, pc::kLpt1},
+                        Fall{false, false, 0x42}, Fall{false, true, 0x22C}}) {
     SCOPED_TRACE(testing::Message() << "lpt " << f.lpt << " sb " << f.sb);
     sound::Ausgabe().ExternerLautsprecher = f.lpt;
     sound::Ausgabe().SoundBlasterAn = f.sb;
@@ -283,12 +283,12 @@ TEST_F(AusgabeTest, SoundBlasterFlagWinsOverTheParallelPort) {
     int an_ports[3] = {};
     for (const auto& z : Schreibzugriffe()) {
       an_ports[0] += z.port == 0x22C;
-      an_ports[1] += z.port == 0x378;
+      an_ports[1] += z.port == pc::kLpt1;
       an_ports[2] += z.port == 0x42;
     }
-    EXPECT_GT(f.port == 0x22C ? an_ports[0] : f.port == 0x378 ? an_ports[1] : an_ports[2], 0);
+    EXPECT_GT(f.port == 0x22C ? an_ports[0] : f.port == pc::kLpt1 ? an_ports[1] : an_ports[2], 0);
     EXPECT_EQ(an_ports[0] > 0, f.port == 0x22C);
-    EXPECT_EQ(an_ports[1] > 0, f.port == 0x378);
+    EXPECT_EQ(an_ports[1] > 0, f.port == pc::kLpt1);
     EXPECT_EQ(an_ports[2] > 0, f.port == 0x42);
   }
 }
@@ -452,6 +452,40 @@ TEST_F(AusgabeTest, FastPathGivesTheSameSamplesAsEveryInterrupt) {
       for (int16_t s : proben[0]) hoerbar |= s != 0;
       EXPECT_EQ(hoerbar, g.sb_basis != 0 || !g.sb);
     }
+  }
+}
+
+// Every caller that chooses a device (menus, --device, the settings record)
+// goes through one function: the two flags never both on, the card's
+// speaker switched on when the card is chosen and left as it was otherwise.
+TEST_F(AusgabeTest, ChoosingADeviceSetsBothFlagsAndTheCardsSpeaker) {
+  using G = sound::Ausgabegeraet;
+  struct Fall {
+    const char* name;
+    bool karte_an;
+    G geraet;
+    bool extern_, sb, karte_danach;
+  };
+  const Fall faelle[] = {
+      {"speaker", false, G::Lautsprecher, false, false, false},
+      {"parallel port", false, G::Lpt, true, false, false},
+      {"card", false, G::SoundBlaster, false, true, true},
+      {"speaker after the card", true, G::Lautsprecher, false, false, true},
+      {"parallel port after the card", true, G::Lpt, true, false, true},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    pc::Einschalten({.sb_basis = 0x220, .schnellweg = false});
+    sound::AusgabeEinrichten();
+    sound::SbSuchen();
+    sound::DspBefehl(f.karte_an ? 0xD1 : 0xD3);
+    auto& a = sound::Ausgabe();
+    a.ExternerLautsprecher = true;
+    a.SoundBlasterAn = true;
+    sound::SetzeAusgabegeraet(f.geraet);
+    EXPECT_EQ(a.ExternerLautsprecher, f.extern_);
+    EXPECT_EQ(a.SoundBlasterAn, f.sb);
+    EXPECT_EQ(pc::Blick().dsp_lautsprecher, f.karte_danach);
   }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/keyboard/tastatur.h"
 #include "platform/pc/ton.h"
 #include "platform/screen/bildschirm.h"
+#include "platform/screen/zeichnen.h"
 #include "toolbox/intern.h"
 #include "toolbox/toolbox.h"
 
@@ -30,7 +31,7 @@ void BldFuellen(int spalte, int zeile, int breite, uint8_t zeichen) {
 }
 
 void BldFuellen(int spalte, int zeile, int breite, uint8_t zeichen, uint8_t attribut) {
-  for (int i = 0; i < breite; ++i) bild::SetzeZelle(spalte + i, zeile, zeichen, attribut);
+  bild::Flaeche(spalte, zeile, breite, 1, zeichen, attribut);
 }
 
 void BldAttribut(int spalte, int zeile, int breite, uint8_t attribut) {
@@ -39,7 +40,7 @@ void BldAttribut(int spalte, int zeile, int breite, uint8_t attribut) {
 
 void BldRahmen(int spalte, int zeile, int breite, int hoehe, bool doppelt, uint8_t attribut) {
   if (breite < 2 || hoehe < 2) return;
-  intern::ZeichneRahmen(spalte, zeile, breite, hoehe, doppelt, attribut);
+  bild::Rahmen(spalte, zeile, breite, hoehe, doppelt, attribut);
 }
 
 std::string GrossSchrift(std::string_view text) {
@@ -130,24 +131,6 @@ void ZeigerNachfuehren() {
   }
   ZeigerVerbergen();
   ZeigerZeigen();
-}
-
-void ZeichneRahmen(int spalte, int zeile, int breite, int hoehe, bool doppelt, uint8_t attribut) {
-  const uint8_t lo = doppelt ? 0xC9 : 0xDA, ro = doppelt ? 0xBB : 0xBF, lu = doppelt ? 0xC8 : 0xC0,
-                ru = doppelt ? 0xBC : 0xD9, w = doppelt ? 0xCD : 0xC4, s = doppelt ? 0xBA : 0xB3;
-  const int rechts = spalte + breite - 1, unten = zeile + hoehe - 1;
-  bild::SetzeZelle(spalte, zeile, lo, attribut);
-  bild::SetzeZelle(rechts, zeile, ro, attribut);
-  bild::SetzeZelle(spalte, unten, lu, attribut);
-  bild::SetzeZelle(rechts, unten, ru, attribut);
-  for (int x = spalte + 1; x < rechts; ++x) {
-    bild::SetzeZelle(x, zeile, w, attribut);
-    bild::SetzeZelle(x, unten, w, attribut);
-  }
-  for (int y = zeile + 1; y < unten; ++y) {
-    bild::SetzeZelle(spalte, y, s, attribut);
-    bild::SetzeZelle(rechts, y, s, attribut);
-  }
 }
 
 uint8_t HotLetter(std::string_view titel) {

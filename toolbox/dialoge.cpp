@@ -12,6 +12,7 @@
 #include "platform/pc/ton.h"
 #include "platform/screen/bildschirm.h"
 #include "platform/screen/frontend.h"
+#include "platform/screen/zeichnen.h"
 #include "toolbox/bild.h"
 #include "toolbox/eingabezeile.h"
 #include "toolbox/ereignis.h"
@@ -540,7 +541,7 @@ void ZeigeVorschau(WinHandle h, const Palette& p) {
   BldText(x + 2, y, "Datei", p.hervor);
   bild::SetzeZelle(x + 2, y, 'D', p.hotkey_hervor);
   bild::SetzeZelle(x + 9, y, 'E', p.hotkey);
-  intern::ZeichneRahmen(x + 1, y + 1, 12, 4, false, p.leiste);
+  bild::Rahmen(x + 1, y + 1, 12, 4, false, p.leiste);
   BldFuellen(x + 2, y + 2, 10, ' ', p.hervor);
   BldText(x + 3, y + 2, "Neu", p.hervor);
   bild::SetzeZelle(x + 3, y + 2, 'N', p.hotkey_hervor);
@@ -751,19 +752,15 @@ int DlgDosShell(uint8_t attribut) {
     }
   }
   intern::ZeigerVerbergen();
-  const bild::Bildschirm vorher = bild::Bild();
-  for (int z = 1; z <= bild::kZeilen; ++z) BldFuellen(1, z, bild::kSpalten, ' ', attribut);
+  const bild::Bildstand vorher = bild::BildSichern();
+  bild::Flaeche(1, 1, bild::kSpalten, bild::kZeilen, ' ', attribut);
   bild::GeheZu(1, 1);
   bild::SetzeCursorForm(bild::CursorForm::Unterstrich);
   auto* fe = bild::AktivesFrontend();
   if (fe) fe->Verlassen();
   const bool gut = dos::StarteBefehlsinterpreter();
   if (fe) fe->Zurueckkehren();
-  auto& jetzt = bild::Bild();
-  jetzt.zellen = vorher.zellen;
-  jetzt.cursor_spalte = vorher.cursor_spalte;
-  jetzt.cursor_zeile = vorher.cursor_zeile;
-  jetzt.form = vorher.form;
+  bild::BildZurueck(vorher);
   intern::ZeigerZeigen();
   return gut ? 1 : 2;
 }

@@ -60,13 +60,9 @@ void EvtLesen(Ereignis& e) {
 }
 
 void EvtLeerlauf() {
-  if (tasten::TasteWartet() || tasten::MausWartet()) return;
-  auto* fe = bild::AktivesFrontend();
-  if (fe) {
-    fe->Pumpe(50);
-  } else {
-    dos::Schlafe(10);
-  }
+  // Without a front end nothing can arrive; the short sleep keeps a polling
+  // loop from spinning.
+  if (!tasten::WarteAufEingabe(50) && !bild::AktivesFrontend()) dos::Schlafe(10);
 }
 
 uint8_t AltBuchstabe(uint16_t code) {
@@ -89,9 +85,7 @@ void WarteEreignis(Ereignis& e) {
   for (;;) {
     EvtLesen(e);
     if (e.art != evt::Kein) return;
-    auto* fe = bild::AktivesFrontend();
-    if (fe && fe->Pumpe(50)) continue;
-    if (tasten::TasteWartet() || tasten::MausWartet()) continue;
+    if (tasten::WarteAufEingabe(50)) continue;
     // No input will come: the key read answers Esc (and counts it).
     e.art = evt::Taste;
     e.taste = tasten::LiesTaste();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/dos/dos.h"
+#include "platform/screen/zeichnen.h"
 #include "toolbox/bild.h"
 #include "toolbox/ereignis.h"
 #include "toolbox/farben.h"
@@ -88,10 +89,8 @@ void Obenauf(WinHandle h, const std::vector<bild::Zelle>* inhalt) {
       }
     }
   } else {
-    intern::ZeichneRahmen(w.spalte, w.zeile, w.breite, w.hoehe, false, w.rahmen_attribut);
-    for (int y = w.zeile + 1; y < w.zeile + w.hoehe - 1; ++y) {
-      BldFuellen(w.spalte + 1, y, w.breite - 2, ' ', w.innen_attribut);
-    }
+    bild::Rahmen(w.spalte, w.zeile, w.breite, w.hoehe, false, w.rahmen_attribut);
+    bild::Flaeche(w.spalte + 1, w.zeile + 1, w.breite - 2, w.hoehe - 2, ' ', w.innen_attribut);
   }
   t.stapel.push_back(h);
   w.sichtbar = true;
@@ -133,7 +132,7 @@ void WinFarben(WinHandle h, uint8_t rahmen, uint8_t innen) {
   w->innen_attribut = innen;
   if (w->sichtbar) {
     intern::ZeigerVerbergen();
-    intern::ZeichneRahmen(w->spalte, w->zeile, w->breite, w->hoehe, false, rahmen);
+    bild::Rahmen(w->spalte, w->zeile, w->breite, w->hoehe, false, rahmen);
     for (int y = w->zeile + 1; y < w->zeile + w->hoehe - 1; ++y) {
       BldAttribut(w->spalte + 1, y, w->breite - 2, innen);
     }
@@ -191,7 +190,7 @@ void DlgRahmen(WinHandle h, std::string_view titel, int knoepfe) {
   if (!w->sichtbar || Toolbox().stapel.back() != h) WinAktivieren(h);
   intern::ZeigerVerbergen();
   const auto& pal = AktuellePalette();
-  intern::ZeichneRahmen(w->spalte, w->zeile, w->breite, w->hoehe, true, w->rahmen_attribut);
+  bild::Rahmen(w->spalte, w->zeile, w->breite, w->hoehe, true, w->rahmen_attribut);
   if (!titel.empty()) {
     // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on the
     // concatenation of temporaries here.

@@ -19,9 +19,6 @@ void ZeigerNachfuehren();
 // empty gets Esc, as a key read does, so no dialog waits for ever.
 void WarteEreignis(Ereignis& e);
 
-// Box drawing: single or double lines, corners included.
-void ZeichneRahmen(int spalte, int zeile, int breite, int hoehe, bool doppelt, uint8_t attribut);
-
 // The letter after "#" (0 when there is none) and the text without "#".
 uint8_t HotLetter(std::string_view titel);
 std::string OhneMarke(std::string_view titel);

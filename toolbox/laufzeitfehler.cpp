@@ -6,6 +6,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/screen/bildschirm.h"
+#include "platform/screen/zeichnen.h"
 #include "toolbox/bild.h"
 #include "toolbox/farben.h"
 #include "toolbox/intern.h"
@@ -101,8 +102,8 @@ void ZeigeLaufzeitfehler(int nummer, std::string_view art, uintptr_t adresse) {
   intern::ZeigerVerbergen();
   const auto& pal = AktuellePalette();
   const int x = (bild::kSpalten - kBreite) / 2 + 1, y = (bild::kZeilen - kHoehe) / 2 + 1;
-  intern::ZeichneRahmen(x, y, kBreite, kHoehe, true, pal.fehler_rahmen);
-  for (int z = y + 1; z < y + kHoehe - 1; ++z) BldFuellen(x + 1, z, kBreite - 2, ' ', pal.fehler);
+  bild::Rahmen(x, y, kBreite, kHoehe, true, pal.fehler_rahmen);
+  bild::Flaeche(x + 1, y + 1, kBreite - 2, kHoehe - 2, ' ', pal.fehler);
   const std::string_view titel = FehlerTitel(nummer);
   BldText(x + (kBreite - static_cast<int>(titel.size())) / 2, y + 1, titel, pal.fehler);
   char puffer[32];

@@ -5,6 +5,7 @@
 #include "help/hilfe.h"
 #include "platform/cp437/cp437.h"
 #include "platform/screen/bildschirm.h"
+#include "platform/screen/zeichnen.h"
 #include "toolbox/bild.h"
 #include "toolbox/farben.h"
 #include "toolbox/intern.h"
@@ -185,7 +186,7 @@ class MenueLauf {
     }
     box_ = true;
     const auto& pal = AktuellePalette();
-    intern::ZeichneRahmen(bx_, by_, bw_, bh_, l_.doppelrahmen, pal.leiste);
+    bild::Rahmen(bx_, by_, bw_, bh_, l_.doppelrahmen, pal.leiste);
     if (schatten) {
       for (int y = by_ + 1; y <= by_ + bh_; ++y) {
         BldAttribut(bx_ + bw_, y, 2, pal.schatten);

@@ -4,6 +4,7 @@
 // Used by the end-to-end tests.
 #include <string>
 
+#include "app/menues.h"
 #include "platform/cp437/cp437.h"
 #include "platform/dos/dos.h"
 #include "platform/screen/bildschirm.h"
@@ -21,54 +22,18 @@ namespace {
 
 using namespace toolbox;
 
+// An item of the demo's own: it ends the demo with a run-time error.
+constexpr int16_t kLaufzeitfehlerDemo = 603;
+
+// The program's menu tree, with the demo's item added to the "Ende" menu.
 void MenuesEinrichten() {
-  const std::vector<std::vector<MnuZeile>> menues = {
-      {{100, "#Datei", " Funktionen zum Arbeiten mit Dateien"},
-       {101, "#Neu", " Sie können einen neuen Text editieren."},
-       {102, "#Laden...              F3", " Lädt eine bereits vorhandene Datei."},
-       {103, "#Speichern             F2", " Speichert die derzeit aktuelle Datei ab."},
-       {104, "Speichern #unter...", " Speichert die aktuelle Datei unter einem neuen Namen."},
-       {kMnuTrenner, "", ""},
-       {105, "#Info", " Gibt Informationen über dieses Programm."},
-       {106, "#Betriebssystem...", " Kehrt vorübergehend zum Betriebssystem zurück."}},
-      {{200, "#Edit", " Editieren einer Phonem-Datei"},
-       {201, "zum Editor #Fenster", " schaltet zum Editor zurück"}},
-      {{300, "#Ausgabe", " gibt Phoneme über den PC Lautsprecher aus."},
-       {301, "#Wort             F4", " gibt ein Wort über den PC Lautsprecher aus."},
-       {302, "#Zeile            F5", " gibt eine Zeile über den PC Lautsprecher aus."},
-       {303, "A#lles            F6", " gibt die gesamte Datei im Editor aus."}},
-      {{400, "#Optionen", " Verändert die Programmumgebung."},
-       {401, "#Maussteuerung...", " Zeigt Dialogbox an, um Mausempfindlichkeit einzustellen."},
-       {402, "#Warnton...", " Zeigt Dialogbox an, um den Warnton einzustellen."},
-       {403, "#Farbpalette wählen...", " Ermöglicht das Festlegen der Bildschirmfarben."},
-       {kMnuTrenner, "", ""},
-       {404, "#Schatten ein", " Aktiviert/deaktiviert Schatten an den Menüfenstern."},
-       {405, "Rahmen #doppelt ein",
-        " Aktiviert/deaktiviert doppelte Rahmenlinie an den Menüfenstern."}},
-      {{500, "#Sprachausgabe", " Die Sprachausgabe verändern"},
-       {501, "L#eiser", " Die Lautstärke um eine Stufe verringern"},
-       {502, "#Normal", " Die normale Lautstärke einstellen"},
-       {503, "L#auter", " Die Lautstärke um eine Stufe erhöhen"},
-       {kMnuTrenner, "", ""},
-       {504, "S#chneller", " Die Sprachgeschwindigkeit erhöhen"},
-       {505, "#Langsamer", " Die Sprachgeschwindigkeit verrringern"},
-       {kMnuTrenner, "", ""},
-       {506, "S#oundblaster", " Sprachausgabe über Soundblasterkarte"},
-       {508, "E#xterner Lautsprecher", " Sprachausgabe auf externen Lautsprecher umleiten"},
-       {507, "In#terner Lautsprecher", " Sprachausgabe auf internen Lautsprecher umleiten"},
-       {kMnuTrenner, "", ""},
-       {509, "LPT#1 (Adr.378hex)", " Externer Lautsprecher auf Druckerschnittstelle LPT1"},
-       {510, "LPT#2 (Adr.278hex)", " Externer Lautsprecher auf Druckerschnittstelle LPT2"},
-       {511, "LPT#3 (Adr.3BChex)", " Externer Lautsprecher auf Druckerschnittstelle LPT3"}},
-      {{600, "E#nde", " Programm beenden"},
-       {601, "E#nde des Programms         Alt+X",
-        " Beendet das Programm und kehrt zum Betriebssystem zurück."},
-       {602, "Programmausführung #fortsetzen", " Kehrt zum laufenden Programm zurück."},
-       {603, "Lauf#zeitfehler (Demo)", " Beendet das Programm mit Laufzeitfehler 201."}},
-      {{kMnuHilfe, "F1=#Hilfe", " Eröffnet Zugang zum Hilfesystem."},
-       {32001, "Informationen Kurz#tasten  F9", " Gibt Hilfe für die wichtigsten Editiertasten."},
-       {32002, "#Hilfeindex...         Alt+F1", " Zeigt Auswahlliste für die Hilfeunterstützung."}},
-  };
+  auto menues = app::Menuebaum();
+  for (auto& m : menues) {
+    if (m.front().code == app::befehl::EndeMenue) {
+      m.push_back({kLaufzeitfehlerDemo, "Lauf#zeitfehler (Demo)",
+                   " Beendet das Programm mit Laufzeitfehler 201."});
+    }
+  }
   MnuOptionen(0, MnuOption::Schatten, 1);
   MnuOptionen(0, MnuOption::F1Hilfemenue, 1);
   for (const auto& m : menues) MnuEinrichten(0, MnuDefinitionUtf8(m));
@@ -112,9 +77,9 @@ int main() {
   MnuAktivieren(0);
   StatusZeilen();
   MausEin();
-  MnuMarker(404, kMarkerEin);
-  MnuMarker(507, kMarkerEin);
-  MnuMarker(509, kMarkerEin);
+  MnuMarker(app::befehl::Schatten, kMarkerEin);
+  MnuMarker(app::befehl::InternerLautsprecher, kMarkerEin);
+  MnuMarker(app::befehl::Lpt1, kMarkerEin);
   Zeige("TOOLBOX-DEMO BEREIT");
   std::string datei = "NONAME.TXT";
   for (;;) {
@@ -138,28 +103,28 @@ int main() {
     if (e.art != evt::MenuePunkt) continue;
     int r = -1;
     switch (e.code) {
-      case 102: {
+      case app::befehl::Laden: {
         std::string maske = "*.TXT";
         r = DlgDateiLaden(maske);
         if (r == 1) datei = maske;
         break;
       }
-      case 104:
+      case app::befehl::SpeichernUnter:
         r = DlgSpeichernUnter(datei, 128);
         break;
-      case 105:
+      case app::befehl::Info:
         r = DlgMeldung(" TALVOREX Toolbox-Demo\r\r Die Dialoge und Men\x81s der Toolbox.", 0);
         break;
-      case 106:
+      case app::befehl::Betriebssystem:
         r = DlgDosShell(7);
         break;
-      case 401:
+      case app::befehl::Maussteuerung:
         r = DlgMaussteuerung();
         break;
-      case 402:
+      case app::befehl::Warnton:
         r = DlgWarnton();
         break;
-      case 403: {
+      case app::befehl::Farbpalette: {
         int palette = AktuellePaletteNr();
         r = DlgFarbpalette(palette);
         MnuOptionen(0, MnuOption::Palette, palette);
@@ -167,16 +132,17 @@ int main() {
         BldAttribut(1, 24, 80, AktuellePalette().status);
         break;
       }
-      case 404:
-        MnuOptionen(0, MnuOption::Schatten, MnuMarker(404, kMarkerUmschalten));
+      case app::befehl::Schatten:
+        MnuOptionen(0, MnuOption::Schatten, MnuMarker(app::befehl::Schatten, kMarkerUmschalten));
         break;
-      case 405:
-        MnuOptionen(0, MnuOption::Doppelrahmen, MnuMarker(405, kMarkerUmschalten));
+      case app::befehl::Doppelrahmen:
+        MnuOptionen(0, MnuOption::Doppelrahmen,
+                    MnuMarker(app::befehl::Doppelrahmen, kMarkerUmschalten));
         break;
-      case 601:
+      case app::befehl::Ende:
         Ende();
         return 0;
-      case 603:
+      case kLaufzeitfehlerDemo:
         dos::Laufzeitfehler(201);
       default:
         break;

@@ -21,7 +21,19 @@ bool Pumpe(int warte_ms) {
   return fe && fe->Pumpe(warte_ms);
 }
 
+bool Wartet(Erwartet was) {
+  return (was != Erwartet::Maus && !z.tasten.empty()) ||
+         (was != Erwartet::Taste && !z.maus.empty());
+}
+
 }  // namespace
+
+// A front end may deliver its last input and report the end in one call, so
+// what it delivered still counts.
+bool WarteAufEingabe(int warte_ms, Erwartet was) {
+  if (Wartet(was)) return true;
+  return Pumpe(warte_ms) || Wartet(was);
+}
 
 bool TasteWartet() {
   if (z.tasten.empty()) Pumpe(0);
@@ -30,7 +42,7 @@ bool TasteWartet() {
 
 uint8_t LiesTaste() {
   while (z.tasten.empty()) {
-    if (!Pumpe(50) && z.tasten.empty()) {
+    if (!WarteAufEingabe(50, Erwartet::Taste)) {
       ++z.leer_gelesen;
       return 27;
     }

@@ -23,6 +23,16 @@ namespace umschalt {
 constexpr uint8_t RechtsUmschalt = 1, LinksUmschalt = 2, Strg = 4, Alt = 8;
 }
 
+// What a loop waiting for input takes.
+enum class Erwartet { Taste, TasteOderMaus, Maus };
+
+// The one way to wait for input. Unless what the loop takes is already
+// waiting, shows the screen and lets the front end wait up to warte_ms for
+// input. False when none is waiting and none will ever come (no front end,
+// or its input has ended); the loop then answers as if Esc had been pressed
+// (LiesTaste does so itself), so no loop waits for ever.
+bool WarteAufEingabe(int warte_ms, Erwartet was = Erwartet::TasteOderMaus);
+
 // True when a key code is waiting (pumps the front end without waiting).
 bool TasteWartet();
 // The next key code; waits for one. A headless run whose input has run out

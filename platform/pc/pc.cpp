@@ -9,7 +9,7 @@
 namespace pc {
 namespace {
 
-constexpr uint16_t kLpt[3] = {0x378, 0x278, 0x3BC};
+constexpr uint16_t kLpt[3] = {kLpt1, kLpt2, kLpt3};
 // Level units per device step, so that the three devices sound alike: one
 // step of the 0..63 sample range gives the same level everywhere.
 constexpr int32_t kSkalaLautsprecher = 900;

@@ -23,6 +23,10 @@ namespace pc {
 
 constexpr uint32_t kTimerTakt = 1193182;
 
+// Data registers of the three parallel ports, LPT1 to LPT3 (888, 632 and
+// 956 as the settings record writes them).
+constexpr uint16_t kLpt1 = 0x378, kLpt2 = 0x278, kLpt3 = 0x3BC;
+
 // An interrupt handler as it sits in the vector table.
 using Unterbrechung = void (*)();
 

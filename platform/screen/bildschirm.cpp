@@ -51,8 +51,11 @@ Zelle LiesZelle(int spalte, int zeile) {
   return Innen(spalte, zeile) ? Bei(spalte, zeile) : Zelle{};
 }
 
-void SchreibeText(int spalte, int zeile, std::string_view text, uint8_t attribut) {
-  for (char c : text) SetzeZelle(spalte++, zeile, static_cast<uint8_t>(c), attribut);
+void SchreibeText(int spalte, int zeile, std::string_view text, uint8_t attribut, int bis) {
+  for (char c : text) {
+    if (spalte > bis) break;
+    SetzeZelle(spalte++, zeile, static_cast<uint8_t>(c), attribut);
+  }
 }
 
 std::string_view ZeilenText(int zeile) {

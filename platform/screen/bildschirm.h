@@ -45,8 +45,10 @@ void SetzeZelle(int spalte, int zeile, uint8_t zeichen, uint8_t attribut);
 void SetzeZeichen(int spalte, int zeile, uint8_t zeichen);    // keeps the attribute
 void SetzeAttribut(int spalte, int zeile, uint8_t attribut);  // keeps the character
 Zelle LiesZelle(int spalte, int zeile);
-// Writes a text cell by cell from (spalte, zeile), cut at the right edge.
-void SchreibeText(int spalte, int zeile, std::string_view text, uint8_t attribut);
+// Writes a text cell by cell from (spalte, zeile), cut after column bis
+// (the right edge unless given).
+void SchreibeText(int spalte, int zeile, std::string_view text, uint8_t attribut,
+                  int bis = kSpalten);
 // The characters of a row (80 bytes), for tests and checks.
 std::string_view ZeilenText(int zeile);
 

@@ -1,0 +1,90 @@
+#include "platform/keyboard/tastatur.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/screen/frontend.h"
+
+namespace tasten {
+namespace {
+
+// A front end that delivers at most one key or mouse event per pump and
+// then reports whether input goes on.
+class Vorgabe : public bild::Frontend {
+ public:
+  enum class Liefert { Nichts, Taste, Maus };
+  Vorgabe(Liefert liefert, bool weiter) : liefert_(liefert), weiter_(weiter) {
+    bild::SetzeFrontend(this);
+  }
+  ~Vorgabe() override { bild::SetzeFrontend(nullptr); }
+  bool Pumpe(int /*warte_ms*/) override {
+    ++pumpen;
+    if (liefert_ == Liefert::Taste) Einspeisen('k');
+    if (liefert_ == Liefert::Maus) MausEinspeisen({});
+    liefert_ = Liefert::Nichts;
+    return weiter_;
+  }
+  int pumpen = 0;
+
+ private:
+  Liefert liefert_;
+  bool weiter_;
+};
+
+TEST(WarteAufEingabe, PumpsOnlyForWhatTheLoopTakesAndReportsTheEnd) {
+  using L = Vorgabe::Liefert;
+  struct Fall {
+    const char* name;
+    Erwartet was;
+    bool taste_da, maus_da;
+    L liefert;
+    bool weiter;
+    bool erwartet;
+    int pumpen;
+  };
+  const Fall faelle[] = {
+      {"a waiting key is taken at once", Erwartet::Taste, true, false, L::Nichts, false, true, 0},
+      {"a waiting mouse event too", Erwartet::TasteOderMaus, false, true, L::Nichts, false, true,
+       0},
+      // A loop for keys must not take a mouse event left over for input:
+      // it would wait for ever without pumping.
+      {"a key loop pumps past a mouse event", Erwartet::Taste, false, true, L::Nichts, false, false,
+       1},
+      {"a mouse loop pumps past a key", Erwartet::Maus, true, false, L::Nichts, true, true, 1},
+      {"a mouse loop ends past a key", Erwartet::Maus, true, false, L::Nichts, false, false, 1},
+      {"input goes on, none came", Erwartet::TasteOderMaus, false, false, L::Nichts, true, true, 1},
+      {"input has ended", Erwartet::TasteOderMaus, false, false, L::Nichts, false, false, 1},
+      {"the last key came with the end", Erwartet::Taste, false, false, L::Taste, false, true, 1},
+      {"the last mouse event came with the end", Erwartet::TasteOderMaus, false, false, L::Maus,
+       false, true, 1},
+      {"a key loop ends on a last mouse event", Erwartet::Taste, false, false, L::Maus, false,
+       false, 1},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    TastaturZuruecksetzen();
+    if (f.taste_da) Einspeisen('a');
+    if (f.maus_da) MausEinspeisen({});
+    Vorgabe fe(f.liefert, f.weiter);
+    EXPECT_EQ(WarteAufEingabe(50, f.was), f.erwartet);
+    EXPECT_EQ(fe.pumpen, f.pumpen);
+  }
+}
+
+TEST(WarteAufEingabe, WithoutAFrontEndNothingWillCome) {
+  TastaturZuruecksetzen();
+  EXPECT_FALSE(WarteAufEingabe(50));
+  Einspeisen('a');
+  EXPECT_TRUE(WarteAufEingabe(50));
+}
+
+TEST(WarteAufEingabe, AKeyReadAfterTheEndIsEscAndCounted) {
+  TastaturZuruecksetzen();
+  Vorgabe fe(Vorgabe::Liefert::Taste, false);
+  EXPECT_EQ(LiesTaste(), 'k');
+  EXPECT_EQ(LeerGelesen(), 0);
+  EXPECT_EQ(LiesTaste(), 27);
+  EXPECT_EQ(LeerGelesen(), 1);
+}
+
+}  // namespace
+}  // namespace tasten
