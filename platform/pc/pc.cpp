@@ -35,10 +35,12 @@ constexpr double kDcPol = 1.0 - 1.0 / (1 << kPolBits);
 constexpr size_t kPufferGroesse = 8192;
 
 // What a listener hears is not a device's raw output but what its analogue
-// part makes of it. Each device has one second-order low-pass here, in fixed
-// point with kKoeffBits fraction bits (levels below 2^26 times 2^16 stay clear
-// of overflow). None of the three is told the playback rate (the card runs in
-// direct mode, the other two are fixed parts), so the cut-offs are fixed.
+// part makes of it: without it the held samples' images of the speech reach
+// up to 22 kHz. Each device has one second-order low-pass here, coefficients
+// in fixed point with kKoeffBits fraction bits (the largest level a device
+// gives, below 2^26 with 16 fraction bits, times any coefficient stays far
+// from overflow). None of the three is told the playback rate (the card runs
+// in direct mode, the other two are fixed parts), so the cut-offs are fixed.
 constexpr int kKoeffBits = 14;
 struct Tiefpass {
   int64_t b0, b1, b2, a1, a2;
@@ -306,6 +308,10 @@ void HalteSerie(std::span<const uint8_t> proben, const int32_t* pegel_von, uint6
 int32_t Periode(uint32_t d) {
   int32_t pegel = 0;
   auto& ls = z.lautsprecher;
+  // The cone hears the pulse's share of the period. A count longer than the
+  // period keeps the line in its pulse until the next count restarts it, so the
+  // speaker clips there, as the real one does: at divisor 50 every sample value
+  // from 49 up sounds alike.
   if (ls.getrieben) {
     ls.getrieben = false;
     if (z.port61 & 2) {
