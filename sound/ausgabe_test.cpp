@@ -358,11 +358,12 @@ TEST_F(AusgabeTest, EmptyStretchPlaysNothing) {
 }
 
 // The three devices are scaled alike around the rest level, so a bank that
-// stays within the speaker's pulse range sounds the same on each; above it the
-// pulse cannot outlast the interrupt period and the speaker clips.
+// stays within the speaker's pulse range gives the same raw levels on each
+// (their analogue stages then differ); above it the pulse cannot outlast the
+// interrupt period and the speaker clips.
 TEST_F(AusgabeTest, DevicesSoundAlikeAndTheSpeakerClipsAtTheDivisor) {
   auto spiele = [](bool lpt, bool sb, uint8_t obergrenze) {
-    pc::Einschalten();
+    pc::Einschalten({.analog = false});
     sound::AusgabeEinrichten();
     KarteBereit();
     sound::SetzeAbspielrate(12000);  // divisor 50: pulses up to 50 clocks
@@ -399,7 +400,8 @@ TEST_F(AusgabeTest, StretchAfterAPauseStartsWithoutAClick) {
 
 // The fast path must give the very samples and the very machine state of
 // interrupt-by-interrupt playing, on every device and with 1, 2 and 3
-// interrupts per sample.
+// interrupts per sample; without the analogue stages the timeline keeps its
+// length and timing.
 TEST_F(AusgabeTest, FastPathGivesTheSameSamplesAsEveryInterrupt) {
   struct Geraet {
     const char* name;
@@ -413,11 +415,13 @@ TEST_F(AusgabeTest, FastPathGivesTheSameSamplesAsEveryInterrupt) {
   for (const auto& g : geraete) {
     for (uint16_t rate : {6000, 12000, 20000}) {
       SCOPED_TRACE(testing::Message() << g.name << " at " << rate);
-      std::vector<int16_t> proben[2];
-      pc::PcBlick blick[2];
-      size_t zugriffe[2];  // logged end-of-interrupt writes
-      for (int schnell = 0; schnell < 2; ++schnell) {
-        pc::Einschalten({.sb_basis = g.sb_basis, .schnellweg = schnell == 1});
+      // Every interrupt, the fast path, every interrupt with the raw levels.
+      std::vector<int16_t> proben[3];
+      pc::PcBlick blick[3];
+      size_t zugriffe[3];  // logged end-of-interrupt writes
+      for (int schnell = 0; schnell < 3; ++schnell) {
+        pc::Einschalten(
+            {.sb_basis = g.sb_basis, .schnellweg = schnell == 1, .analog = schnell != 2});
         sound::AusgabeEinrichten();
         KarteBereit();
         for (uint16_t i = 0; i < 3000; ++i) {
@@ -448,6 +452,8 @@ TEST_F(AusgabeTest, FastPathGivesTheSameSamplesAsEveryInterrupt) {
       EXPECT_EQ(blick[0].lpt[0], blick[1].lpt[0]);
       EXPECT_EQ(blick[0].dsp_wert, blick[1].dsp_wert);
       EXPECT_EQ(blick[0].dsp_beschaeftigt, blick[1].dsp_beschaeftigt);
+      EXPECT_EQ(proben[2].size(), proben[0].size());
+      EXPECT_EQ(blick[2].takt, blick[0].takt);
       bool hoerbar = false;
       for (int16_t s : proben[0]) hoerbar |= s != 0;
       EXPECT_EQ(hoerbar, g.sb_basis != 0 || !g.sb);

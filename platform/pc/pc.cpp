@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 
 #include "platform/audio/senke.h"
 
@@ -33,6 +34,47 @@ constexpr int kPolBits = 8;
 constexpr double kDcPol = 1.0 - 1.0 / (1 << kPolBits);
 constexpr size_t kPufferGroesse = 8192;
 
+// What a listener hears is not a device's raw output but what its analogue
+// part makes of it: without it the held samples' images of the speech reach
+// up to 22 kHz. Each device has one second-order low-pass here, coefficients
+// in fixed point with kKoeffBits fraction bits (the largest level a device
+// gives, below 2^26 with 16 fraction bits, times any coefficient stays far
+// from overflow). None of the three is told the playback rate (the card runs
+// in direct mode, the other two are fixed parts), so the cut-offs are fixed.
+constexpr int kKoeffBits = 14;
+struct Tiefpass {
+  int64_t b0, b1, b2, a1, a2;
+};
+// The usual bilinear second-order low-pass at `hz` with quality `q`, its
+// coefficients rounded so that they add up to a DC gain of exactly one.
+Tiefpass Entwurf(double hz, double q) {
+  const double w = 2 * std::numbers::pi * hz / audio::Klangsenke::kRate;
+  const double alpha = std::sin(w) / (2 * q);
+  const double a0 = 1 + alpha;
+  const double eins = 1 << kKoeffBits;
+  const auto a1 = std::llround(-2 * std::cos(w) / a0 * eins);
+  const auto a2 = std::llround((1 - alpha) / a0 * eins);
+  const int64_t summe = (int64_t{1} << kKoeffBits) + a1 + a2;
+  const int64_t b0 = (summe + 2) / 4;
+  return {b0, summe - 2 * b0, b0, a1, a2};
+}
+enum Stufe : uint8_t { kStufeLautsprecher, kStufeLpt, kStufeDsp, kStufeRoh };
+const std::array<Tiefpass, 4> kStufen = {
+    // The internal speaker: a small cone whose mass and break-up roll the top
+    // off, with a mild peak where they set in. (The cone also integrates the
+    // pulse train; the level per period already is that integral.)
+    Entwurf(4500, 1.0),
+    // A resistor-ladder DAC with an RC filter at its output: two real poles.
+    Entwurf(5000, 0.5),
+    // The card's output filter, a flat active low-pass.
+    Entwurf(5500, std::numbers::sqrt2 / 2),
+    // The raw device levels, for tests of the devices themselves.
+    Tiefpass{int64_t{1} << kKoeffBits, 0, 0, 0, 0},
+};
+// Samples after which a stage left without input has died away far below one
+// output step (its poles lie within 0.75 of the origin).
+constexpr uint64_t kAusklang = 64;
+
 struct TimerKanal {
   uint8_t steuerwort = 0;
   uint8_t zugriff = 3;  // 1 low byte, 2 high byte, 3 low then high
@@ -60,12 +102,20 @@ struct Dsp {
   bool getrieben = false;
 };
 
+// The chain from one output sample to the next: the analogue stage, then the
+// DC blocker; all fixed point.
+struct Kette {
+  int64_t x1 = 0, x2 = 0, y1 = 0, y2 = 0;  // the stage's last inputs and outputs
+  int64_t x_alt = 0;                       // the DC blocker's last input and output
+  int64_t y_alt = 0;
+};
+
 struct Umtaster {
   int64_t position = 0;  // units filled of the current output sample
   int64_t summe = 0;     // level x units within it
-  int64_t x_alt = 0;     // fixed point
-  int64_t y_alt = 0;
-  uint64_t stand = 0;  // the sink's sample count after our last output
+  Kette kette;
+  Stufe stufe = kStufeLautsprecher;  // the stage of the device that sounded last
+  uint64_t stand = 0;                // the sink's sample count after our last output
   std::array<int16_t, kPufferGroesse> puffer;
   size_t gefuellt = 0;
 };
@@ -115,15 +165,28 @@ uint32_t Zaehlwert(uint32_t teiler) { return teiler == 0 ? 65536u : teiler; }
 
 // --- Audio ---------------------------------------------------------------
 
-// One output sample through the DC blocker, in integers: three steps on the
-// chain from one sample to the next, the same result on every machine, and
-// both ways of rendering go through here, so they agree to the bit.
-inline int16_t Block(int64_t x, int64_t& xa, int64_t& ya) {
-  const int64_t y = ya + (x - xa) - (ya >> kPolBits);
-  xa = x;
-  ya = y;
+// One output sample through the device's analogue stage and the DC blocker, in
+// integers: the same result on every machine, and both ways of rendering go
+// through here, so they agree to the bit.
+inline int16_t Block(int64_t x, Kette& k, const Tiefpass& t) {
+  const int64_t a = (t.b0 * x + t.b1 * k.x1 + t.b2 * k.x2 - t.a1 * k.y1 - t.a2 * k.y2 +
+                     (int64_t{1} << (kKoeffBits - 1))) >>
+                    kKoeffBits;
+  k.x2 = k.x1;
+  k.x1 = x;
+  k.y2 = k.y1;
+  k.y1 = a;
+  const int64_t y = k.y_alt + (a - k.x_alt) - (k.y_alt >> kPolBits);
+  k.x_alt = a;
+  k.y_alt = y;
   const int64_t r = (y + (int64_t{1} << (kBruchBits - 1))) >> kBruchBits;
   return static_cast<int16_t>(std::min<int64_t>(std::max<int64_t>(r, -32768), 32767));
+}
+
+// The stage of the device that sounds from now on (the raw levels stay when
+// the analogue stages are off).
+void Klingt(Stufe stufe) {
+  if (z.einstellung.analog) z.umtaster.stufe = stufe;
 }
 
 // A sample's level in fixed point: a whole level, or the area of a partly
@@ -136,10 +199,11 @@ inline int64_t FestAusSumme(int64_t summe) {
 // Output samples: the first at level `erstes`, then `weitere` at level `x`.
 void Proben(int64_t erstes, int64_t x, int64_t weitere) {
   auto& u = z.umtaster;
-  u.puffer[u.gefuellt++] = Block(erstes, u.x_alt, u.y_alt);
+  const Tiefpass& t = kStufen[u.stufe];
+  u.puffer[u.gefuellt++] = Block(erstes, u.kette, t);
   if (u.gefuellt == kPufferGroesse) Abgeben();
   for (; weitere > 0; --weitere) {
-    u.puffer[u.gefuellt++] = Block(x, u.x_alt, u.y_alt);
+    u.puffer[u.gefuellt++] = Block(x, u.kette, t);
     if (u.gefuellt == kPufferGroesse) Abgeben();
   }
 }
@@ -153,19 +217,27 @@ void Abgeben() {
 }
 
 // Someone else (the millisecond wait) may have put silence on the timeline
-// since the last sound: the DC blocker lives through it as through that many
-// samples of level 0; a new sink starts it afresh.
+// since the last sound: the chain lives through it as through that many
+// samples of level 0 (the analogue stage step by step until it has died away,
+// the DC blocker in one step); a new sink starts it afresh.
 void Anschliessen() {
   auto& u = z.umtaster;
   const uint64_t jetzt = audio::Senke().Geschrieben();
   if (jetzt == u.stand) return;
   if (jetzt < u.stand) {
-    u.x_alt = u.y_alt = 0;
+    u.kette = Kette{};
   } else {
-    const double n = static_cast<double>(jetzt - u.stand);
-    const double y = static_cast<double>(u.y_alt - (u.y_alt >> kPolBits) - u.x_alt);
-    u.y_alt = static_cast<int64_t>(y * std::pow(kDcPol, n - 1));
-    u.x_alt = 0;
+    auto& k = u.kette;
+    uint64_t n = jetzt - u.stand;
+    const uint64_t klang = u.stufe == kStufeRoh ? 0 : std::min(n, kAusklang);
+    for (uint64_t i = 0; i < klang; ++i) Block(0, k, kStufen[u.stufe]);
+    n -= klang;
+    if (n > 0) {
+      k.x1 = k.x2 = k.y1 = k.y2 = 0;
+      const double y = static_cast<double>(k.y_alt - (k.y_alt >> kPolBits) - k.x_alt);
+      k.y_alt = static_cast<int64_t>(y * std::pow(kDcPol, static_cast<double>(n) - 1));
+      k.x_alt = 0;
+    }
   }
   u.stand = jetzt;
 }
@@ -195,15 +267,15 @@ void HalteSerie(std::span<const uint8_t> proben, const int32_t* pegel_von, uint6
   auto& u = z.umtaster;
   const int64_t einheiten = static_cast<int64_t>(takte) * kEinheitenJeTakt;
   int64_t position = u.position, summe = u.summe;
-  int64_t xa = u.x_alt, ya = u.y_alt;
+  Kette k = u.kette;
+  const Tiefpass t = kStufen[u.stufe];
   size_t n = u.gefuellt;
   int16_t* puffer = u.puffer.data();
   auto probe = [&](int64_t x) {
-    puffer[n++] = Block(x, xa, ya);
+    puffer[n++] = Block(x, k, t);
     if (n == kPufferGroesse) {
       u.gefuellt = n;
-      u.x_alt = xa;
-      u.y_alt = ya;
+      u.kette = k;
       Abgeben();
       n = 0;
     }
@@ -226,8 +298,7 @@ void HalteSerie(std::span<const uint8_t> proben, const int32_t* pegel_von, uint6
   }
   u.position = position;
   u.summe = summe;
-  u.x_alt = xa;
-  u.y_alt = ya;
+  u.kette = k;
   u.gefuellt = n;
 }
 
@@ -237,6 +308,10 @@ void HalteSerie(std::span<const uint8_t> proben, const int32_t* pegel_von, uint6
 int32_t Periode(uint32_t d) {
   int32_t pegel = 0;
   auto& ls = z.lautsprecher;
+  // The cone hears the pulse's share of the period. A count longer than the
+  // period keeps the line in its pulse until the next count restarts it, so the
+  // speaker clips there, as the real one does: at divisor 50 every sample value
+  // from 49 up sounds alike.
   if (ls.getrieben) {
     ls.getrieben = false;
     if (z.port61 & 2) {
@@ -246,16 +321,21 @@ int32_t Periode(uint32_t d) {
         ls.rest -= puls;
       }
       pegel += (static_cast<int32_t>(puls) - kRuheLautsprecher) * kSkalaLautsprecher;
+      Klingt(kStufeLautsprecher);
     }
   }
   for (int i = 0; i < 3; ++i) {
     if (!z.lpt_getrieben[i]) continue;
     z.lpt_getrieben[i] = false;
     pegel += (static_cast<int32_t>(z.lpt[i]) - kRuheLpt) * kSkalaLpt;
+    Klingt(kStufeLpt);
   }
   if (z.dsp.getrieben) {
     z.dsp.getrieben = false;
-    if (z.dsp.lautsprecher) pegel += (static_cast<int32_t>(z.dsp.wert) - kRuheDsp) * kSkalaDsp;
+    if (z.dsp.lautsprecher) {
+      pegel += (static_cast<int32_t>(z.dsp.wert) - kRuheDsp) * kSkalaDsp;
+      Klingt(kStufeDsp);
+    }
   }
   return pegel;
 }
@@ -449,6 +529,7 @@ void Einschalten(const PcEinstellung& einstellung) {
   auto protokoll = std::move(z.protokoll);
   z = PcZustand{};
   z.einstellung = einstellung;
+  if (!einstellung.analog) z.umtaster.stufe = kStufeRoh;
   protokoll.clear();
   z.protokoll = std::move(protokoll);
 }
@@ -497,6 +578,7 @@ void Verstreichen(uint64_t takte) {
     Halte(0, takte);
     return;
   }
+  Klingt(kStufeLautsprecher);
   const uint32_t d = Zaehlwert(k.teiler);
   const uint32_t hoch = (d + 1) / 2;
   while (takte > 0) {

@@ -10,8 +10,11 @@
 // writes to the devices becomes audio: for every interrupt, the devices driven
 // in that interrupt give one level for the period that follows, centred on the
 // rest level (bank value 32) and scaled to 16 bits; the levels are averaged
-// over each output sample (44100 Hz), passed through a DC blocker and written
-// to audio::Senke().
+// over each output sample (44100 Hz), passed through the analogue stage of the
+// device that sounds (a low-pass for the speaker cone, the DAC's output filter,
+// the card's filter) and a DC blocker, and written to audio::Senke(). The
+// speaker's level for a period is its pulse's share of the period: the pulse's
+// area, as the cone integrates it, without the carrier at the interrupt rate.
 #pragma once
 
 #include <cstddef>
@@ -36,6 +39,9 @@ struct PcEinstellung {
   // Runs of identical interrupts may be done in one step (Schnelllauf); off,
   // every interrupt goes through the handler.
   bool schnellweg = true;
+  // The devices' analogue stages; off, the raw levels (for tests of the
+  // devices themselves). Neither changes the number or timing of samples.
+  bool analog = true;
 };
 
 // Switches the PC on: every register, the clock and the audio state back to

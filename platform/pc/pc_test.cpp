@@ -1,6 +1,10 @@
 #include "platform/pc/pc.h"
 
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -64,7 +68,8 @@ void PulsSchreiber() {
 
 // The speaker sounds only with the speaker data bit (0x61 bit 1) set; the
 // pulse is as long as the count, unless the gate (bit 0) is off and the
-// counter stands still in its pulse for the whole period.
+// counter stands still in its pulse for the whole period. Raw levels, without
+// the cone.
 TEST_F(PcTest, SpeakerIsGatedByPort61) {
   struct Fall {
     uint8_t port61;
@@ -73,7 +78,7 @@ TEST_F(PcTest, SpeakerIsGatedByPort61) {
   const Fall faelle[] = {{0x00, 0}, {0x01, 0}, {0x03, (45 - 33) * 900}, {0x02, 32767}};
   for (const auto& f : faelle) {
     SCOPED_TRACE(int{f.port61});
-    pc::Einschalten();
+    pc::Einschalten({.analog = false});
     auto& aufnahme = aufnahme::NimmAuf();
     pc::PortSchreiben(0x61, f.port61);
     pc::PortSchreiben(0x43, 0x90);
@@ -83,6 +88,86 @@ TEST_F(PcTest, SpeakerIsGatedByPort61) {
     pc::Ausgeben();
     ASSERT_FALSE(aufnahme.Proben().empty());
     EXPECT_EQ(aufnahme.Proben()[0], f.erste_probe);
+  }
+  audio::SetzeSenke(nullptr);
+}
+
+// A device driven with a new value at every interrupt, as a test tone.
+struct Tonquelle {
+  uint16_t port = 0;
+  bool dsp = false;
+  std::vector<uint8_t> werte;
+  size_t naechster = 0;
+};
+Tonquelle quelle;
+void TonSchreiber() {
+  const uint8_t wert = quelle.werte[quelle.naechster++ % quelle.werte.size()];
+  if (quelle.dsp) pc::PortSchreiben(quelle.port, 0x10);
+  pc::PortSchreiben(quelle.port, wert);
+  pc::PortSchreiben(0x20, 0x60);
+}
+
+double Effektivwert(const std::vector<int16_t>& p, size_t ab) {
+  double summe = 0;
+  for (size_t i = ab; i < p.size(); ++i) summe += static_cast<double>(p[i]) * p[i];
+  return std::sqrt(summe / static_cast<double>(p.size() - ab));
+}
+
+// What a listener hears of each device is what its analogue stage passes: a
+// tone well below the cut-off comes through as the raw device gives it, one
+// above it (the images of a low playback rate live there) is at least 10 dB
+// weaker; a steady level stays blocked, the rest level stays exact silence,
+// and the stage never changes how many samples a sound gives.
+TEST_F(PcTest, EachDeviceSoundsThroughItsAnalogueStage) {
+  struct Geraet {
+    const char* name;
+    uint16_t port;
+    bool dsp;
+    int ruhe, hub;  // the device's rest value and the tone's amplitude, alike in level
+  };
+  const Geraet geraete[] = {{"speaker", 0x42, false, 33, 10},
+                            {"lpt", 0x378, false, 33, 10},
+                            {"dsp", 0x22C, true, 128, 40}};
+  constexpr uint16_t kTeiler = 50;  // interrupts at about 23864 Hz
+  constexpr int kUnterbrechungen = 12000;
+  const double rate = double{pc::kTimerTakt} / kTeiler;
+  // Samples of `hz` (0: a steady level a step above rest; -1: the rest level).
+  auto spiele = [&](const Geraet& g, double hz, bool analog) {
+    pc::Einschalten({.analog = analog});
+    auto& aufnahme = aufnahme::NimmAuf();
+    quelle = Tonquelle{g.port, g.dsp, {}, 0};
+    for (int i = 0; i < kUnterbrechungen; ++i) {
+      const double s = hz > 0 ? std::sin(2 * std::numbers::pi * hz * i / rate) : hz == 0 ? 1 : 0;
+      quelle.werte.push_back(static_cast<uint8_t>(g.ruhe + std::lround(g.hub * s)));
+    }
+    if (g.port == 0x42) {
+      pc::PortSchreiben(0x61, 0x03);
+      pc::PortSchreiben(0x43, 0x90);
+    }
+    if (g.dsp) pc::PortSchreiben(0x22C, 0xD1);
+    Programmiere(kTeiler);
+    pc::SetzeVektor(8, &TonSchreiber);
+    for (int i = 0; i < kUnterbrechungen; ++i) EXPECT_TRUE(pc::Warten());
+    pc::Ausgeben();
+    return aufnahme.Proben();
+  };
+  for (const auto& g : geraete) {
+    SCOPED_TRACE(g.name);
+    const auto tief = spiele(g, 500, true), tief_roh = spiele(g, 500, false);
+    const auto hoch = spiele(g, 10000, true), hoch_roh = spiele(g, 10000, false);
+    EXPECT_EQ(tief.size(), tief_roh.size());
+    EXPECT_EQ(hoch.size(), hoch_roh.size());
+    const size_t ab = tief.size() / 4;  // past the DC blocker's start
+    const double tief_db = 20 * std::log10(Effektivwert(tief, ab) / Effektivwert(tief_roh, ab));
+    const double hoch_db = 20 * std::log10(Effektivwert(hoch, ab) / Effektivwert(hoch_roh, ab));
+    EXPECT_NEAR(tief_db, 0.0, 1.0);
+    EXPECT_LT(hoch_db, -10.0);
+
+    const auto stetig = spiele(g, 0, true);
+    EXPECT_GT(stetig[1], 1000) << "the step comes through";
+    // (The last sample is partly silence, the end of the sound.)
+    for (size_t i = stetig.size() / 2; i + 1 < stetig.size(); ++i) ASSERT_EQ(stetig[i], 0) << i;
+    for (int16_t s : spiele(g, -1, true)) ASSERT_EQ(s, 0);
   }
   audio::SetzeSenke(nullptr);
 }
