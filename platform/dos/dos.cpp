@@ -16,10 +16,6 @@
 #include "platform/audio/senke.h"
 #include "platform/spur/spur.h"
 
-#ifndef TALVOREX_QUELLDATEN
-#define TALVOREX_QUELLDATEN ""
-#endif
-
 namespace dos {
 namespace {
 
@@ -189,9 +185,15 @@ std::string DatenDatei(const std::string& name) {
         fs::path(z.programm_pfad).parent_path().parent_path() / "share" / "talvorex" / name;
     if (fs::is_regular_file(p, fehler)) return p.string();
   }
-  if (*TALVOREX_QUELLDATEN) {
-    fs::path p = fs::path(TALVOREX_QUELLDATEN) / name;
-    if (fs::is_regular_file(p, fehler)) return p.string();
+  if (!z.programm_pfad.empty()) {
+    // Only the build writes this file beside a program: one line naming the
+    // source tree's data folder.
+    std::ifstream zeiger(fs::path(z.programm_pfad).parent_path() / "talvorex-quelldaten");
+    std::string ordner;
+    if (zeiger && std::getline(zeiger, ordner) && !ordner.empty()) {
+      fs::path p = fs::path(ordner) / name;
+      if (fs::is_regular_file(p, fehler)) return p.string();
+    }
   }
   return name;
 }

@@ -50,8 +50,10 @@ void SchreibfehlerAb(int n);
 bool DateiLesbar(const std::string& pfad);
 
 // Where a file that comes with the program lives: the current directory,
-// then $TALVOREX_DATA, then share/talvorex beside the program's bin/, then
-// the source tree's data/. Returns the name itself when none has it.
+// then $TALVOREX_DATA, then share/talvorex beside the program's bin/, then,
+// for a program run from its build folder, the source tree's data/ (named
+// by the file talvorex-quelldaten the build writes beside the program).
+// Returns the name itself when none has it.
 std::string DatenDatei(const std::string& name);
 // The program's own path (argv[0] resolved), set at start.
 void SetzeProgrammPfad(const std::string& pfad);

@@ -341,6 +341,8 @@ int Ausfuehren(const std::vector<std::string>& args, std::string* aus, std::stri
       "Lists, looks up, adds, imports and checks the entries of the pronunciation "
       "lexicon (LX.PDF and LX.IDX in the current directory).",
       "talvorex-lexikon"};
+  // The tool comes with the program and carries its release number.
+  app.set_version_flag("--version", "talvorex-lexikon 4.01s");
   app.require_subcommand(1, 1);
   std::string wort, phoneme, datei;
   CLI::App* liste = app.add_subcommand("list", "every entry, by letter group (word TAB phonemes)");

@@ -63,6 +63,9 @@ TEST_F(WerkzeugTest, FalscheAufrufe) {
     EXPECT_FALSE(l.fehler.empty());
   }
   EXPECT_EQ(Rufe({"--help"}).code, 0);
+  const Lauf version = Rufe({"--version"});
+  EXPECT_EQ(version.code, 0);
+  EXPECT_EQ(version.aus, "talvorex-lexikon 4.01s\n");
   EXPECT_FALSE(fs::exists("LX.PDF"));
 }
 
