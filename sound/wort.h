@@ -36,15 +36,21 @@ int BaueBereichsliste(std::string_view phoneme);
 // SpieleBereich.
 void SpieleBereichsliste(int n);
 
-// Speaks one word: lexicon entry, else the letter-to-sound rules.
+// Speaks one word: lexicon entry, starter lexicon entry, else the
+// letter-to-sound rules.
 void SprichWort(std::string_view text);
 // Speaks a text that is already a phoneme string.
 void SprichPhoneme(std::string_view text);
-// The steps before synthesis: the word trimmed, looked up in the lexicon,
-// else upper-cased and given to the letter-to-sound rules.
+// The steps before synthesis: the word trimmed, looked up in the user's
+// lexicon, then in the starter lexicon, else upper-cased and given to the
+// letter-to-sound rules.
 struct WortWahl {
   bool leer = true;          // the word trims to nothing: nothing is spoken
-  bool aus_lexikon = false;  // a lexicon hit (spoken after a 70 ms wait)
+  bool aus_lexikon = false;  // a hit in the user's lexicon (spoken after a 70 ms wait)
+  // A hit in the starter lexicon, spoken at once like a rule-converted word:
+  // the wait belongs to the user's lexicon, and frequent words would all
+  // carry it.
+  bool aus_grundlexikon = false;
   std::string phoneme;
 };
 WortWahl WaehleWortPhoneme(std::string_view text);
