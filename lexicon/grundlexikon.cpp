@@ -10,15 +10,18 @@
 //   group; the group of letter L starts at the nearest non-zero entry of an
 //   earlier letter (0 when there is none).
 //
-// The files are read whole once and every entry goes into a table, so a
-// lookup costs no file access. An entry is kept only where a lookup of its
-// own text would find it: in the group of its text's initial letter, the
-// first of equal texts.
+// The files are read once, and of the data file only what a lookup can find
+// is kept, packed: the records in the group of their text's initial letter.
+// A lookup is a binary search over them, ordered by letter and text, the
+// first of equal texts first. The builder writes every group in byte order,
+// so nothing needs sorting then.
+
 #include "lexicon/grundlexikon.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 #include <strings.h>
@@ -45,32 +48,90 @@ int32_t LiesZahl(const std::string& b, size_t pos) {
   return static_cast<int32_t>(v);
 }
 
+// A packed entry at its start: text length, text, phoneme length, phoneme string.
+std::string_view Text(const std::string& eintraege, uint32_t anfang) {
+  return {eintraege.data() + anfang + 1, static_cast<unsigned char>(eintraege[anfang])};
+}
+
+std::string_view Phoneme(const std::string& eintraege, uint32_t anfang) {
+  const size_t p = anfang + 1 + static_cast<unsigned char>(eintraege[anfang]);
+  return {eintraege.data() + p + 1, static_cast<unsigned char>(eintraege[p])};
+}
+
+// The order of the entries: by letter, then by the bytes of the text.
+struct Vorher {
+  const std::string& eintraege;
+  bool operator()(uint32_t a, uint32_t b) const {
+    return Kleiner(Text(eintraege, a), Text(eintraege, b));
+  }
+  bool operator()(uint32_t a, std::string_view b) const { return Kleiner(Text(eintraege, a), b); }
+  static bool Kleiner(std::string_view a, std::string_view b) {
+    const int la = Buchstabe(a), lb = Buchstabe(b);
+    return la != lb ? la < lb : a < b;
+  }
+};
+
+// The group ends of GRUNDLEX.IDX, or nothing when it cannot be read or its
+// groups do not follow one another (files out of step are no lexicon).
+std::optional<std::array<int32_t, 27>> GruppenEnden() {
+  std::string index;
+  if (!dos::LiesDatei(dos::DatenDatei(kGrundIndex), &index) ||
+      index.size() != static_cast<size_t>(kLexIndexBytes)) {
+    return std::nullopt;
+  }
+  std::array<int32_t, 27> ende{};
+  int32_t vorher = 0;
+  for (int l = 1; l <= 26; ++l) {
+    ende[l] = LiesZahl(index, static_cast<size_t>(l - 1) * 4);
+    if (ende[l] == 0) continue;
+    if (ende[l] < vorher) return std::nullopt;
+    vorher = ende[l];
+  }
+  return ende;
+}
+
+// Reads the data file a piece at a time into a buffer that is used again:
+// the whole file in memory at once would cost a short run more than all its
+// lookups.
 void Lesen() {
   zustand.gelesen = true;
   zustand.aus = !GrundLexAn();
   if (zustand.aus) return;
-  std::string index, daten;
-  if (!dos::LiesDatei(dos::DatenDatei(kGrundIndex), &index) ||
-      !dos::LiesDatei(dos::DatenDatei(kGrundDaten), &daten) ||
-      index.size() != static_cast<size_t>(kLexIndexBytes)) {
-    return;
-  }
-  const int64_t anzahl = static_cast<int64_t>(daten.size() / kLexSatz);
-  zustand.eintraege.reserve(static_cast<size_t>(anzahl));
-  int64_t unten = 0;
-  for (int l = 1; l <= 26; ++l) {
-    const int32_t oben = LiesZahl(index, static_cast<size_t>(l - 1) * 4);
-    if (oben == 0) continue;
-    for (int64_t r = std::max<int64_t>(unten, 0); r < std::min<int64_t>(oben, anzahl); ++r) {
-      const char* satz = daten.data() + r * kLexSatz;
+  const std::optional<std::array<int32_t, 27>> ende = GruppenEnden();
+  if (!ende) return;
+  std::FILE* f = std::fopen(dos::DatenDatei(kGrundDaten).c_str(), "rb");
+  if (!f) return;
+  constexpr size_t kStueck = 1024;  // records per read
+  std::string puffer(kStueck * kLexSatz, '\0');
+  std::string& eintraege = zustand.eintraege;
+  std::vector<uint32_t>& anfaenge = zustand.anfaenge;
+  int64_t r = 0;  // the record's number
+  int l = 1;      // the letter whose group it stands in
+  size_t n;
+  while (l <= 26 && (n = std::fread(puffer.data(), kLexSatz, kStueck, f)) > 0) {
+    for (size_t i = 0; i < n; ++i, ++r) {
+      while (l <= 26 && (*ende)[l] <= r) ++l;
+      if (l > 26) break;
+      const char* satz = puffer.data() + i * kLexSatz;
       const auto text_laenge = static_cast<unsigned char>(satz[0]);
       const auto phonem_laenge = static_cast<unsigned char>(satz[31]);
       if (text_laenge > kLexFeld || phonem_laenge > kLexFeld) continue;
-      std::string text(satz + 1, text_laenge);
-      if (Buchstabe(text) != l) continue;
-      zustand.eintraege.try_emplace(std::move(text), satz + 32, phonem_laenge);
+      if (Buchstabe({satz + 1, text_laenge}) != l) continue;
+      anfaenge.push_back(static_cast<uint32_t>(eintraege.size()));
+      eintraege.append(satz, 1 + text_laenge);
+      eintraege.append(satz + 31, 1 + phonem_laenge);
     }
-    unten = oben;
+  }
+  const bool fehler = std::ferror(f);
+  std::fclose(f);
+  if (fehler) {
+    eintraege.clear();
+    anfaenge.clear();
+    return;
+  }
+  const Vorher vorher{eintraege};
+  if (!std::is_sorted(anfaenge.begin(), anfaenge.end(), vorher)) {
+    std::stable_sort(anfaenge.begin(), anfaenge.end(), vorher);
   }
 }
 
@@ -92,10 +153,11 @@ bool GrundLexAn() {
 
 std::optional<std::string> GrundLexSuchen(std::string_view text) {
   if (!zustand.gelesen) Lesen();
-  if (zustand.aus || zustand.eintraege.empty()) return std::nullopt;
-  const auto it = zustand.eintraege.find(std::string(text));
-  if (it == zustand.eintraege.end()) return std::nullopt;
-  return it->second;
+  if (zustand.aus || Buchstabe(text) == 0) return std::nullopt;
+  const auto it = std::lower_bound(zustand.anfaenge.begin(), zustand.anfaenge.end(), text,
+                                   Vorher{zustand.eintraege});
+  if (it == zustand.anfaenge.end() || Text(zustand.eintraege, *it) != text) return std::nullopt;
+  return std::string(Phoneme(zustand.eintraege, *it));
 }
 
 GrundLexDateien GrundLexBauen(const std::vector<LexEintrag>& eintraege) {

@@ -3,14 +3,15 @@
 // asked after the user's lexicon and before the letter-to-sound rules.
 //
 // It is read once per run, at its first lookup, from the data search path,
-// and held in memory from then on. TALVOREX_GRUNDLEXIKON=aus turns it off:
+// and held in memory from then on. Files whose index groups do not follow
+// one another are taken as no starter lexicon. TALVOREX_GRUNDLEXIKON=aus turns it off:
 // nothing is read and every lookup finds nothing.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "lexicon/lexikon.h"
@@ -21,11 +22,14 @@ inline constexpr const char* kGrundDaten = "GRUNDLEX.PDF";
 inline constexpr const char* kGrundIndex = "GRUNDLEX.IDX";
 inline constexpr const char* kGrundSchalter = "TALVOREX_GRUNDLEXIKON";
 
-// The starter lexicon's module state.
+// The starter lexicon's module state: the entries a lookup can find, packed
+// one after the other (text length, text, phoneme length, phoneme string),
+// and where each begins, ordered by letter and text.
 struct GrundLexZustand {
   bool gelesen = false;  // the files were looked for (or the switch said no)
   bool aus = false;      // TALVOREX_GRUNDLEXIKON=aus at the first lookup
-  std::unordered_map<std::string, std::string> eintraege;  // text -> phoneme string
+  std::string eintraege;
+  std::vector<uint32_t> anfaenge;
 };
 GrundLexZustand& GrundLex();
 // Start-up: nothing read yet; the next lookup reads the files (or the switch).

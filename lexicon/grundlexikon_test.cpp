@@ -103,7 +103,7 @@ TEST_F(GrundLexikonTest, AusGeschaltetWirdNichtsGelesen) {
     GrundLexEinrichten();
     EXPECT_FALSE(GrundLexAn()) << wert;
     EXPECT_EQ(Gefunden("Zeit"), "<nichts>") << wert;
-    EXPECT_TRUE(GrundLex().eintraege.empty()) << wert;
+    EXPECT_TRUE(GrundLex().anfaenge.empty()) << wert;
     // The switch is looked at once per run.
     ::unsetenv(kGrundSchalter);
     EXPECT_EQ(Gefunden("Zeit"), "<nichts>") << wert;
@@ -126,6 +126,9 @@ TEST_F(GrundLexikonTest, FehlendeOderKaputteDateienLassenEsLeer) {
       {"no index", "", ""},
       {"short index", index.substr(0, 100), daten},
       {"long index", index + "x", daten},
+      // groups that do not follow one another: files out of step
+      {"falling index", Index({{1, 2}, {26, 1}}), Satz("Auto", "auto  ") + daten},
+      {"negative index", Index({{1, -1}, {26, 1}}), daten},
   };
   for (const auto& f : faelle) {
     Dateien(f.index, f.daten);
