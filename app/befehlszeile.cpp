@@ -58,6 +58,14 @@ std::string Text(std::string_view argument) {
   return t;
 }
 
+// Where --phonemes --quelle says a word's string came from.
+const char* Quelle(const speech::WortWahl& wahl) {
+  if (wahl.leer) return "nichts";
+  if (wahl.aus_lexikon) return "lexikon";
+  if (wahl.aus_grundlexikon) return "grundlexikon";
+  return "regeln";
+}
+
 // Standard input whole, for --read -.
 std::string StandardEingabe() {
   std::string roh;
@@ -286,17 +294,32 @@ int Befehlszeile(int argc, char** argv, Vollbildprogramm vollbild) {
          return 0;
        }});
   std::vector<std::string> woerter;
-  modi.push_back({app.add_option("--phonemes", woerter,
-                                 "print, for each word, the phoneme string that word synthesis "
-                                 "would speak (lexicon or rules), one line each, in double quotes")
-                      ->type_name("WORT"),
-                  false, [&] {
+  bool quelle = false;
+  CLI::Option* phonemes =
+      app.add_option("--phonemes", woerter,
+                     "print, for each word, the phoneme string that word synthesis "
+                     "would speak (lexicon, starter lexicon or rules), one line each, in double "
+                     "quotes")
+          ->type_name("WORT");
+  modi.push_back({phonemes, false, [&] {
+                    // The parser hands --phonemes its first argument whatever
+                    // it is, so "--phonemes --quelle WORT" arrives here.
+                    if (!woerter.empty() && woerter.front() == "--quelle") {
+                      quelle = true;
+                      woerter.erase(woerter.begin());
+                    }
                     for (const std::string& w : woerter) {
                       const speech::WortWahl wahl = speech::WaehleWortPhoneme(Text(w));
-                      std::printf("%s\n", spur::Zitat(wahl.leer ? "" : wahl.phoneme).c_str());
+                      std::string zeile = spur::Zitat(wahl.leer ? "" : wahl.phoneme);
+                      if (quelle) zeile += std::string(" ") + Quelle(wahl);
+                      std::printf("%s\n", zeile.c_str());
                     }
                     return 0;
                   }});
+  app.add_flag("--quelle", quelle,
+               "with --phonemes: after each string, where it came from (lexikon, grundlexikon, "
+               "regeln; nichts for a word that is not spoken)")
+      ->needs(phonemes);
 
   app.add_option("--wav", o.wav,
                  "sound goes to FILE (WAV, 16-bit mono PCM, 44100 Hz) instead of the sound device")

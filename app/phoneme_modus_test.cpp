@@ -9,8 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "lexicon/grundlexikon.h"
 #include "lexicon/lexdialog.h"
 #include "lexicon/lexikon.h"
+#include "lexicon/testing/grundlexikon_an.h"
 #include "lexicon/testing/lexikon_ordner.h"
 #include "platform/dos/dos.h"
 
@@ -60,6 +62,23 @@ TEST_F(PhonemModusTest, LexikonImAktuellenOrdner) {
   lexikon::LexEintragen({"Haus", "hauz"});
   EXPECT_EQ(Phoneme("Haus Haus, HAUS haus"), "\"hauz\"\n\"hauz\"\n\"hauz  \"\n\"hauz  \"\n");
   EXPECT_EQ(Dateien(), (std::set<std::string>{"LX.IDX", "LX.PDF"}));
+}
+
+// --quelle names where each string came from; the starter lexicon comes
+// from the data search path (here the test's directory) unless it is off.
+TEST_F(PhonemModusTest, QuelleNenntLexikonGrundlexikonOderRegeln) {
+  lexikon::LexEintragen({"Haus", "hauz"});
+  lexikon::pruefung::GrundLexAnschalten an({{"Zeit", "tsait  "}, {"Haus", "haus  "}});
+  const std::string erwartet =
+      "\"hauz\" lexikon\n\"tsait  \" grundlexikon\n\"ba!x  \" regeln\n\"\" nichts\n";
+  EXPECT_EQ(Phoneme("--quelle Haus Zeit Bach '!!!'"), erwartet);
+  // The option may stand before the words or after them.
+  EXPECT_EQ(Phoneme("Haus Zeit Bach '!!!' --quelle"), erwartet);
+  EXPECT_EQ(Phoneme("Zeit"), "\"tsait  \"\n");
+  setenv(lexikon::kGrundSchalter, "aus", 1);
+  EXPECT_EQ(Phoneme("--quelle Zeit"), "\"seid  \" regeln\n");
+  // Without --phonemes it means nothing: a usage error.
+  EXPECT_EQ(std::system("'" TALVOREX_PROGRAMM "' --quelle --say Zeit 2>/dev/null") >> 8, 2);
 }
 
 }  // namespace

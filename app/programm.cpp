@@ -9,6 +9,7 @@
 #include "app/menues.h"
 #include "editor/zustand.h"
 #include "help/hilfe.h"
+#include "lexicon/grundlexikon.h"
 #include "lexicon/lexikon.h"
 #include "platform/audio/senke.h"
 #include "platform/cp437/cp437.h"
@@ -97,6 +98,7 @@ int Programmstart(const std::string& datei, bool geraet_oeffnen) {
   sound::SpracheEinrichten();
   sound::WortEinrichten();
   lexikon::LexEinrichten();
+  lexikon::GrundLexEinrichten();
   editor::EdiEinrichten();
   // The editor tells and asks through the toolbox's boxes.
   editor::Edi().meldung = [](std::string_view text, int art) { toolbox::DlgMeldung(text, art); };

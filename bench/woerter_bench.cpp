@@ -1,5 +1,6 @@
 // Speed of the word-to-phoneme steps: the letter-to-sound rules over a German
-// word list, number expansion, and a lexicon lookup in a full lexicon.
+// word list, number expansion, a lexicon lookup in a full lexicon, and what
+// the starter lexicon costs a call of one word and a run of 10 000 words.
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -16,10 +17,13 @@
 #include <unistd.h>
 
 #include "bench/grosses_lexikon.h"
+#include "lexicon/grundlexikon.h"
 #include "lexicon/lexikon.h"
 #include "platform/cp437/cp437.h"
 #include "platform/dos/dos.h"
+#include "sound/wort.h"
 #include "speech/lautregeln.h"
+#include "speech/wortwahl.h"
 #include "speech/zahlen.h"
 
 namespace {
@@ -65,6 +69,69 @@ void BM_ZahlZuPhonemen(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
 BENCHMARK(BM_ZahlZuPhonemen);
+
+// --- The starter lexicon ------------------------------------------------------
+// Each run in an empty directory of its own (no user lexicon: the lookup
+// answers FILE ERROR, as for most users), the committed starter lexicon
+// found on the data search path. Argument 1: on, 0: TALVOREX_GRUNDLEXIKON=aus.
+
+void LeererOrdner() {
+  static bool fertig = false;
+  if (fertig) return;
+  std::string muster = (std::filesystem::temp_directory_path() / "grundbench.XXXXXX").string();
+  if (!mkdtemp(muster.data())) std::exit(1);
+  std::filesystem::current_path(muster);
+  fertig = true;
+}
+
+void Schalten(const benchmark::State& state) {
+  if (state.range(0) != 0) {
+    unsetenv(lexikon::kGrundSchalter);
+  } else {
+    setenv(lexikon::kGrundSchalter, "aus", 1);
+  }
+  lexikon::GrundLexEinrichten();
+}
+
+// The first word of a run: the starter lexicon is read then.
+void BM_ErstesWort(benchmark::State& state) {
+  LeererOrdner();
+  for (auto _ : state) {
+    Schalten(state);
+    benchmark::DoNotOptimize(speech::WaehleWortPhoneme("Zeit"));
+  }
+  if (state.range(0) != 0 && lexikon::GrundLex().anfaenge.empty()) {
+    state.SkipWithError("no starter lexicon on the data search path");
+  }
+}
+BENCHMARK(BM_ErstesWort)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Every later word.
+void BM_Wort(benchmark::State& state) {
+  LeererOrdner();
+  Schalten(state);
+  for (auto _ : state) benchmark::DoNotOptimize(speech::WaehleWortPhoneme("Zeit"));
+}
+BENCHMARK(BM_Wort)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// What --phonemes does with 10 000 words of running text, its start included.
+void BM_Phoneme10000(benchmark::State& state) {
+  LeererOrdner();
+  std::string roh;
+  if (!dos::LiesDatei(TALVOREX_WOERTER10000, &roh)) {
+    state.SkipWithError("cannot read the word list");
+    return;
+  }
+  std::vector<std::string> woerter;
+  std::istringstream ein(cp437::AusUtf8(roh));
+  for (std::string w; ein >> w;) woerter.push_back(w);
+  for (auto _ : state) {
+    Schalten(state);
+    for (const std::string& w : woerter) benchmark::DoNotOptimize(speech::WaehleWortPhoneme(w));
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * woerter.size()));
+}
+BENCHMARK(BM_Phoneme10000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // A full lexicon of 32767 records in a directory of its own.
 class VollesLexikon : public benchmark::Fixture {

@@ -1,8 +1,11 @@
 #include "lexicon/lexdialog.h"
 
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "help/hilfe.h"
+#include "lexicon/grundlexikon.h"
 #include "lexicon/lexikon.h"
 #include "platform/dos/dos.h"
 #include "platform/keyboard/tastatur.h"
@@ -114,7 +117,12 @@ void LexBearbeiten(std::string_view eingabe) {
     speech::SprichZeile("kein wort");
     return;
   }
-  const std::string anfang = LexSuchen(wort);
+  std::string anfang = LexSuchen(wort);
+  // Where the user has no entry, the field starts with the starter
+  // lexicon's, so a good pronunciation is edited instead of typed anew.
+  if (anfang == "NOT FOUND" || anfang == "FILE ERROR") {
+    if (std::optional<std::string> g = GrundLexSuchen(wort)) anfang = std::move(*g);
+  }
 
   const toolbox::WinHandle fenster =
       toolbox::WinEinrichten(kFensterSpalte, kFensterZeile, kFensterBreite, kFensterHoehe);

@@ -17,6 +17,7 @@
 
 #include "help/hilfe.h"
 #include "lexicon/lexikon.h"
+#include "lexicon/testing/grundlexikon_an.h"
 #include "platform/cp437/cp437.h"
 #include "platform/dos/dos.h"
 #include "platform/keyboard/tastatur.h"
@@ -245,6 +246,46 @@ TEST_F(LexDialogTest, WortGekuerztUndGestutztFeldAusDemLexikon) {
     ASSERT_TRUE(e.contains(f.gezeigt));
     EXPECT_EQ(e.at(f.gezeigt), f.feld);
   }
+}
+
+// Where the user's lexicon has no entry, the field starts with the starter
+// lexicon's; accepting it stores it in the user's lexicon, which wins from
+// then on. The user's own entry is shown before the starter's.
+TEST_F(LexDialogTest, FeldBeginntMitDemEintragDesGrundlexikons) {
+  pruefung::GrundLexAnschalten an({{"Zeit", "tsait  "}, {"Haus", "haus  "}});
+  const struct {
+    const char* wort;
+    bool lexikon_da;  // LX files with Haus = "hauz"
+    const char* feld;
+  } faelle[] = {
+      {"Zeit.", true, "tsait"},  // NOT FOUND in the user's lexicon
+      {"Zeit", false, "tsait"},  // FILE ERROR
+      {"Haus", true, "hauz"},   {"zeit", true, "NOT FOUND"}, {"über", true, "INDEX ERROR"},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.wort);
+    NeuerBildschirm();
+    if (f.lexikon_da) {
+      Lexikon({{"Haus", "hauz"}});
+    } else {
+      fs::remove(kLexDaten);
+      fs::remove(kLexIndexDatei);
+    }
+    std::string feld;
+    kopflos::Kopflos kf;
+    kf.Dann([&] { feld = Zelltext(32, 15, 30); });
+    K(kf, taste::Esc);
+    Bearbeiten(f.wort);
+    EXPECT_EQ(feld, f.feld);
+  }
+
+  // Edited and accepted: the user's entry, the two blanks and all.
+  Lexikon({});
+  kopflos::Kopflos kf;
+  kf.Text("x");  // the cursor starts in the field's first column
+  K(kf, taste::Enter);
+  EXPECT_EQ(Bearbeiten("Zeit"), "Daten Bank [xtsait  ] <500> Daten Bank be endet");
+  EXPECT_EQ(LexSuchen("Zeit"), "xtsait  ");
 }
 
 // Every way out of the dialog, with the field edited to "xhauz" first (the

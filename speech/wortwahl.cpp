@@ -1,9 +1,13 @@
 // The steps of word synthesis before the sound: trim the word, ask the
-// lexicon, and fall back to the letter-to-sound rules.
+// user's lexicon, then the starter lexicon, and fall back to the
+// letter-to-sound rules.
 #include "speech/wortwahl.h"
 
+#include <optional>
+#include <string>
 #include <utility>
 
+#include "lexicon/grundlexikon.h"
 #include "lexicon/lexikon.h"
 #include "platform/dos/dos.h"
 #include "platform/spur/spur.h"
@@ -38,7 +42,17 @@ WortWahl WaehleWortPhoneme(std::string_view text) {
   if (laenge == 0) return wahl;
   wahl.leer = false;
 
-  std::string r = lexikon::LexSuchen(text.substr(0, laenge));
+  const std::string_view t = text.substr(0, laenge);
+  std::string r = lexikon::LexSuchen(t);
+  // The user's entries win; a word without a letter cannot be in the starter
+  // lexicon either.
+  if (r == "FILE ERROR" || r == "NOT FOUND") {
+    if (std::optional<std::string> g = lexikon::GrundLexSuchen(t)) {
+      wahl.aus_grundlexikon = true;
+      wahl.phoneme = std::move(*g);
+      return wahl;
+    }
+  }
   if (r == "INDEX ERROR" || r == "FILE ERROR" || r == "NOT FOUND") {
     // The rules get the whole text, its punctuation included, with a..z
     // raised; the umlauts stay as they are.

@@ -1,5 +1,5 @@
 // One word to its phoneme string and on to the sound: the word trimmed,
-// looked up in the lexicon, else upper-cased and given to the
+// looked up in the user's lexicon, then in the starter lexicon, else upper-cased and given to the
 // letter-to-sound rules. Word synthesis below takes phoneme strings only.
 #pragma once
 
@@ -11,12 +11,17 @@ namespace speech {
 // The steps before synthesis for one word.
 struct WortWahl {
   bool leer = true;          // the word trims to nothing: nothing is spoken
-  bool aus_lexikon = false;  // a lexicon hit (spoken after a 70 ms wait)
+  bool aus_lexikon = false;  // a hit in the user's lexicon (spoken after a 70 ms wait)
+  // A hit in the starter lexicon, spoken at once like a rule-converted word:
+  // the wait belongs to the user's lexicon, and frequent words would all
+  // carry it.
+  bool aus_grundlexikon = false;
   std::string phoneme;
 };
 WortWahl WaehleWortPhoneme(std::string_view text);
 
-// Speaks one word: lexicon entry, else the letter-to-sound rules. While
+// Speaks one word: lexicon entry, starter lexicon entry, else the
+// letter-to-sound rules. While
 // word synthesis has DirektPhoneme on, the text is the phoneme string.
 void SprichWort(std::string_view text);
 

@@ -6,12 +6,19 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "lexicon/grundlexikon.h"
 #include "lexicon/lexdialog.h"
 #include "lexicon/lexikon.h"
+#include "lexicon/testing/grundlexikon_an.h"
 #include "lexicon/testing/lexikon_ordner.h"
 #include "platform/cp437/cp437.h"
+#include "platform/pc/pc.h"
+#include "platform/spur/spur.h"
+#include "platform/testing/aufnahme.h"
+#include "sound/ausgabe.h"
 #include "sound/wort.h"
 #include "speech/lautregeln.h"
+#include "speech/zeile.h"
 
 namespace speech {
 namespace {
@@ -97,6 +104,94 @@ TEST_F(WortWahlTest, WortPhonemeWithDirektPhonemeIsTheTextItself) {
   sound::WortSynthese().DirektPhoneme = true;
   EXPECT_EQ(WortPhoneme("ha!lo:"), "ha!lo:");
   sound::WortSynthese().DirektPhoneme = false;
+}
+
+// Where a word's phoneme string comes from: the user's lexicon, then the
+// starter lexicon, then the rules.
+TEST_F(WortWahlTest, BenutzerlexikonVorGrundlexikonVorRegeln) {
+  lexikon::pruefung::GrundLexAnschalten an(
+      {{"Haus", "haus  "}, {"Zeit", "tsait  "}, {"StraSe", "s!tra:sE  "}, {"NOT", "no!t  "}});
+  enum Quelle { Lexikon, Grundlexikon, Regeln };
+  struct Erwartung {
+    const char* text;
+    Quelle quelle;
+    const char* phoneme;  // what the rules receive, for the rules
+  };
+  auto pruefe = [](const Erwartung& f) {
+    const WortWahl w = WaehleWortPhoneme(Cp(f.text));
+    EXPECT_FALSE(w.leer) << f.text;
+    EXPECT_EQ(w.aus_lexikon, f.quelle == Lexikon) << f.text;
+    EXPECT_EQ(w.aus_grundlexikon, f.quelle == Grundlexikon) << f.text;
+    EXPECT_EQ(w.phoneme, f.quelle == Regeln ? speech::LautRegeln(Cp(f.phoneme)) : f.phoneme)
+        << f.text;
+  };
+  // No lexicon data file: FILE ERROR, so the starter lexicon answers.
+  const Erwartung ohne_datei[] = {
+      {"Zeit", Grundlexikon, "tsait  "},      {"Zeit.", Grundlexikon, "tsait  "},
+      {"Haus", Grundlexikon, "haus  "},       {"zeit", Regeln, "ZEIT"},
+      {"StraSe", Grundlexikon, "s!tra:sE  "}, {"Tür", Regeln, "TüR"},
+  };
+  for (const Erwartung& f : ohne_datei) pruefe(f);
+
+  // The user's entry wins; NOT FOUND goes on to the starter lexicon; a word
+  // without a letter goes to the rules.
+  lexikon::LexEintragen({"Haus", "ha:us"});
+  const Erwartung mit_lexikon[] = {
+      {"Haus", Lexikon, "ha:us"}, {"Haus,", Lexikon, "ha:us"}, {"Zeit", Grundlexikon, "tsait  "},
+      {"Übung", Regeln, "ÜBUNG"}, {"Bach", Regeln, "BACH"},
+  };
+  for (const Erwartung& f : mit_lexikon) pruefe(f);
+  // A stored result text answers as if the word were not there: the
+  // starter lexicon is asked.
+  lexikon::LexEintragen({"NOT", "NOT FOUND"});
+  pruefe({"NOT", Grundlexikon, "no!t  "});
+}
+
+TEST_F(WortWahlTest, AusgeschaltetSprechenDieRegeln) {
+  lexikon::pruefung::GrundLexAnschalten an({{"Zeit", "tsait  "}});
+  setenv(lexikon::kGrundSchalter, "aus", 1);
+  lexikon::GrundLexEinrichten();
+  const WortWahl w = WaehleWortPhoneme("Zeit");
+  EXPECT_FALSE(w.aus_grundlexikon);
+  EXPECT_EQ(w.phoneme, speech::LautRegeln("ZEIT"));
+}
+
+// A starter lexicon hit is spoken at once, as a rule-converted word is; the
+// 70 ms wait stays the user's lexicon's. Switched off, the line speaks
+// exactly as the rules have it: trace and timeline.
+TEST_F(WortWahlTest, ZeitlinieMitUndOhneGrundlexikon) {
+  lexikon::pruefung::GrundLexAnschalten an({{"Zeit", "tsait  "}, {"StraSe", "s!tra:sE  "}});
+  lexikon::LexEintragen({"Haus", "ha:us"});
+  pc::Einschalten();
+  sound::AusgabeEinrichten();
+  sound::SetzeAbspielrate(12000);
+  sound::WortEinrichten();
+  aufnahme::Rekorder& rekorder = aufnahme::NimmAuf();
+  std::string spur;
+  spur::Mitschneiden(&spur);
+  auto sprich = [&](const char* zeile) {
+    spur.clear();
+    rekorder.Leeren();
+    speech::SprichZeile(Cp(zeile));
+    return std::make_pair(spur, rekorder.Proben().size());
+  };
+  const auto [mit, mit_proben] = sprich("Haus Zeit Straße");
+  EXPECT_NE(mit.find("word \"Haus\"\npause 70\nphonemes \"ha:us\"\n"), std::string::npos) << mit;
+  EXPECT_NE(mit.find("word \"Zeit\"\nphonemes \"tsait  \"\n"), std::string::npos) << mit;
+  EXPECT_NE(mit.find("word \"StraSe\"\nphonemes \"s!tra:sE  \"\n"), std::string::npos) << mit;
+  EXPECT_EQ(mit.find("pause 70", mit.find("Zeit")), std::string::npos) << mit;
+
+  setenv(lexikon::kGrundSchalter, "aus", 1);
+  lexikon::GrundLexEinrichten();
+  const auto [aus, aus_proben] = sprich("Haus Zeit Straße");
+  lexikon::GrundLexEinrichten();
+  lexikon::pruefung::GrundLexAnschalten weg({});
+  const auto [leer, leer_proben] = sprich("Haus Zeit Straße");
+  EXPECT_EQ(aus, leer);
+  EXPECT_EQ(aus_proben, leer_proben);
+  EXPECT_NE(aus.find("phonemes \"seid  \""), std::string::npos) << aus;
+  spur::Mitschneiden(nullptr);
+  audio::SetzeSenke(nullptr);
 }
 
 }  // namespace

@@ -71,6 +71,12 @@ bool LiesDatei(const std::string& pfad, std::string* inhalt, std::string* grund)
     return false;
   }
   std::string daten;
+  // Room for the whole file at once: growing the string piece by piece
+  // costs a large file more than reading it.
+  struct stat st {};
+  if (::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+    daten.reserve(static_cast<size_t>(st.st_size));
+  }
   char puffer[65536];
   size_t n;
   while ((n = std::fread(puffer, 1, sizeof puffer, f)) > 0) daten.append(puffer, n);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Reading aloud from the command line: --say gives the events of a spoken
-# line; --read of a long text stops after the current line when a key is
+# line, a frequent word from the starter lexicon unless it is off; --read of a long text stops after the current line when a key is
 # pressed in the terminal, and the key does not reach the shell afterwards.
 set -u
 . "$(dirname "$0")/lib.sh"
@@ -18,6 +18,19 @@ if [ "$ist" != "$erwartet" ]; then
   echo "$ist" >&2
   exit 1
 fi
+
+# The installed starter lexicon speaks a frequent word the rules get wrong,
+# at once; switched off, the rules speak it.
+for fall in 'an|phonemes "tsait  "' 'aus|phonemes "seid  "'; do
+  schalter=${fall%%|*}
+  ist=$(TALVOREX_GRUNDLEXIKON=$schalter "$talvorex" --say "Zeit" --wav /dev/null --trace - |
+    grep -E '^(phonemes|pause 70)')
+  if [ "$ist" != "${fall#*|}" ]; then
+    echo "FEHLER: --say Zeit mit TALVOREX_GRUNDLEXIKON=$schalter gab:" >&2
+    echo "$ist" >&2
+    exit 1
+  fi
+done
 
 # Long enough that reading is still going on when the key arrives.
 for i in $(seq 1000); do

@@ -13,7 +13,8 @@ set(TALVOREX_REGELN
   "platform/ = platform/"
   "sound = platform/"
   "lexicon = platform/"
-  "speech = sound lexicon platform/"
+  "grundlexikon = lexicon platform/"
+  "speech = sound lexicon grundlexikon platform/"
   "hilfe = platform/"
   "toolbox = hilfe platform/")
 

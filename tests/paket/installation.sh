@@ -30,11 +30,12 @@ cmake --install "$bau" --prefix "$ziel" "${strip[@]}" >"$E2E_TMP/install.log" 2>
 # --- What is installed ----------------------------------------------------------
 for datei in bin/talvorex bin/talvorex-lexikon \
   share/talvorex/TALVOREX.DAT share/talvorex/TALVOREX.HLP share/talvorex/TALVOREX.IDX \
+  share/talvorex/GRUNDLEX.IDX share/talvorex/GRUNDLEX.PDF \
   share/talvorex/speech-dispatcher/talvorex-generic.conf \
   share/man/man1/talvorex.1 share/man/man1/talvorex-lexikon.1 share/doc/talvorex/README.md; do
   [ -s "$ziel/$datei" ] || fehler "nicht installiert: $datei"
 done
-for datei in TALVOREX.DAT TALVOREX.HLP TALVOREX.IDX; do
+for datei in TALVOREX.DAT TALVOREX.HLP TALVOREX.IDX GRUNDLEX.IDX GRUNDLEX.PDF; do
   cmp -s "$quelle/data/$datei" "$ziel/share/talvorex/$datei" || fehler "$datei anders installiert"
 done
 [ -z "$(find "$ziel" -type d -empty)" ] || fehler "leere Ordner: $(find "$ziel" -type d -empty)"
