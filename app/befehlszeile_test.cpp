@@ -13,7 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/dos/dos.h"
+#include "platform/dos/dateien.h"
 #include "platform/pc/pc.h"
 #include "platform/testing/aufnahme.h"
 #include "sound/ausgabe.h"

@@ -1,7 +1,7 @@
 #include "app/einstellungen.h"
 
 #include "app/befehlszeile.h"
-#include "platform/dos/dos.h"
+#include "platform/dos/dateien.h"
 #include "sound/ausgabe.h"
 #include "toolbox/menue.h"
 

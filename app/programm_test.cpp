@@ -17,6 +17,7 @@
 #include "app/dateibefehle.h"
 #include "app/einstellungen.h"
 #include "editor/text.h"
+#include "platform/dos/dateien.h"
 #include "platform/dos/dos.h"
 #include "platform/pc/pc.h"
 #include "platform/screen/bildschirm.h"

@@ -18,7 +18,7 @@
 #include "bench/grosses_lexikon.h"
 #include "lexicon/lexikon.h"
 #include "platform/cp437/cp437.h"
-#include "platform/dos/dos.h"
+#include "platform/dos/dateien.h"
 #include "speech/lautregeln.h"
 #include "speech/zahlen.h"
 

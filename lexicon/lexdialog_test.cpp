@@ -18,6 +18,7 @@
 #include "help/hilfe.h"
 #include "lexicon/lexikon.h"
 #include "platform/cp437/cp437.h"
+#include "platform/dos/dateien.h"
 #include "platform/dos/dos.h"
 #include "platform/keyboard/tastatur.h"
 #include "platform/screen/bildschirm.h"

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/audio/senke.h"
+#include "platform/dos/dateien.h"
 #include "platform/spur/spur.h"
 
 namespace {

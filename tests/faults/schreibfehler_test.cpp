@@ -1,7 +1,7 @@
 // Every file the program writes over, saved while the write cannot succeed:
 // the failure injected in platform/dos, a disk that is really full, a
-// read-only folder, and the new file's name taken by a folder (which makes
-// just one file of a pair fail). Each time the old file must stay whole,
+// read-only folder, and a failure of just the named files (which makes one
+// file of a pair fail). Each time the old file must stay whole,
 // what is in memory must stay as it was, the user must be told, and the
 // same save must succeed once the fault is gone.
 #include <cstdlib>
@@ -16,6 +16,7 @@
 #include "editor/text.h"
 #include "editor/zustand.h"
 #include "lexicon/lexikon.h"
+#include "platform/dos/dateien.h"
 #include "platform/dos/dos.h"
 #include "platform/pc/pc.h"
 #include "platform/spur/spur.h"
@@ -31,7 +32,7 @@
 namespace faults {
 namespace {
 
-enum class Fehlerart { Eingespeist, PlatteVoll, NurLesen, WegVersperrt };
+enum class Fehlerart { Eingespeist, PlatteVoll, NurLesen, EineDatei };
 
 std::string Name(const ::testing::TestParamInfo<Fehlerart>& info) {
   switch (info.param) {
@@ -41,8 +42,8 @@ std::string Name(const ::testing::TestParamInfo<Fehlerart>& info) {
       return "PlatteVoll";
     case Fehlerart::NurLesen:
       return "NurLesen";
-    case Fehlerart::WegVersperrt:
-      return "WegVersperrt";
+    case Fehlerart::EineDatei:
+      return "EineDatei";
   }
   return "?";
 }
@@ -72,8 +73,7 @@ class SchreibfehlerTest : public ::testing::TestWithParam<Fehlerart> {
     dos::SetzeSpeicherBudget(16ull * 1024 * 1024);
   }
 
-  // The fault on. For WegVersperrt the names whose new file cannot be
-  // made (platform/dos writes it beside the file, then renames it over).
+  // The fault on. For EineDatei the names whose save fails.
   void Stoeren(std::vector<std::string> versperrt) {
     switch (GetParam()) {
       case Fehlerart::Eingespeist:
@@ -85,9 +85,8 @@ class SchreibfehlerTest : public ::testing::TestWithParam<Fehlerart> {
       case Fehlerart::NurLesen:
         ASSERT_TRUE(ordner_.NurLesen());
         break;
-      case Fehlerart::WegVersperrt:
-        for (const auto& n : versperrt) fs::create_directory(dos::NeueDatei(n));
-        versperrt_ = std::move(versperrt);
+      case Fehlerart::EineDatei:
+        dos::SchreibfehlerBei(std::move(versperrt));
         break;
     }
   }
@@ -95,11 +94,10 @@ class SchreibfehlerTest : public ::testing::TestWithParam<Fehlerart> {
     dos::SchreibfehlerAb(0);
     ordner_.Leeren();
     ordner_.Beschreibbar();
-    for (const auto& n : versperrt_) fs::remove(dos::NeueDatei(n));
-    versperrt_.clear();
+    dos::SchreibfehlerBei({});
   }
   // Whether a save that writes several files fails for all of them.
-  bool AlleVersperrt() const { return GetParam() != Fehlerart::WegVersperrt; }
+  bool AlleVersperrt() const { return GetParam() != Fehlerart::EineDatei; }
 
   // Nothing but the test's own files is left: no half-written new file.
   void KeineResteAusser(const std::vector<std::string>& erlaubt) {
@@ -108,7 +106,6 @@ class SchreibfehlerTest : public ::testing::TestWithParam<Fehlerart> {
       if (n == "FUELLUNG" || n == "talvorex") continue;  // the settings record's folder
       bool ok = false;
       for (const auto& a : erlaubt) ok = ok || n == a;
-      for (const auto& v : versperrt_) ok = ok || n == fs::path(dos::NeueDatei(v)).filename();
       EXPECT_TRUE(ok) << "left behind: " << n;
     }
   }
@@ -123,7 +120,6 @@ class SchreibfehlerTest : public ::testing::TestWithParam<Fehlerart> {
   Ordner ordner_;
   kopflos::Kopflos kf_;
   std::string spur_;
-  std::vector<std::string> versperrt_;
 };
 
 // --- Text and block files -----------------------------------------------------
@@ -403,7 +399,7 @@ TEST_P(SchreibfehlerTest, SettingsRecord) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, SchreibfehlerTest,
                          ::testing::Values(Fehlerart::Eingespeist, Fehlerart::PlatteVoll,
-                                           Fehlerart::NurLesen, Fehlerart::WegVersperrt),
+                                           Fehlerart::NurLesen, Fehlerart::EineDatei),
                          Name);
 
 }  // namespace
