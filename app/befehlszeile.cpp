@@ -88,8 +88,9 @@ std::string AusgabeUeberEingabe(const Optionen& o, const std::string& eingabe) {
                                              aus.st_dev == ein.st_dev && aus.st_ino == ein.st_ino
                                        : dos::GleicheDatei(*name, eingabe);
     if (gleich) {
-      return std::string(option) + " " + *name + " is the file being read" +
-             (eingabe == "-" ? " on standard input" : "") + "; it would replace the text";
+      return std::string(option) + " " + *name + " names the " +
+             (eingabe == "-" ? "file on standard input" : "text file") +
+             "; writing it would replace the text";
     }
   }
   return {};

@@ -84,13 +84,21 @@ void OrdnerSichern(const std::string& pfad) {
   ::close(fd);
 }
 
+// The process's file mode mask, read without changing it.
 mode_t Umask() {
-  static const mode_t maske = [] {
-    const mode_t m = ::umask(022);
-    ::umask(m);
-    return m;
-  }();
-  return maske;
+  if (std::FILE* f = std::fopen("/proc/self/status", "re")) {
+    char zeile[256];
+    unsigned maske = 0;
+    bool gefunden = false;
+    while (!gefunden && std::fgets(zeile, sizeof zeile, f)) {
+      gefunden = std::sscanf(zeile, "Umask: %o", &maske) == 1;
+    }
+    std::fclose(f);
+    if (gefunden) return static_cast<mode_t>(maske);
+  }
+  const mode_t m = ::umask(022);
+  ::umask(m);
+  return m;
 }
 
 std::string Zufall() {
@@ -229,13 +237,16 @@ Einsetzen AnOrtSchreiben(const std::string& ziel, const struct stat& alt, const 
 Einsetzen Ersetzen(const std::string& pfad, const std::string& neu, std::string* grund) {
   std::string ziel;
   if (!Ziel(pfad, &ziel, grund)) return Einsetzen::AltHeil;
+  struct stat alt {};
+  const bool gab_es = ::lstat(ziel.c_str(), &alt) == 0;
+  // The new file is the user's (or already the old file's owner's), never
+  // a link: one put there by someone else is not taken.
   struct stat n {};
-  if (::lstat(neu.c_str(), &n) != 0 || !S_ISREG(n.st_mode) || n.st_uid != ::geteuid()) {
+  if (::lstat(neu.c_str(), &n) != 0 || !S_ISREG(n.st_mode) ||
+      (n.st_uid != ::geteuid() && !(gab_es && n.st_uid == alt.st_uid))) {
     Setze(grund, "The new file " + neu + " is not the program's own");
     return Einsetzen::AltHeil;
   }
-  struct stat alt {};
-  const bool gab_es = ::lstat(ziel.c_str(), &alt) == 0;
   if (gab_es && !S_ISREG(alt.st_mode)) {
     KeineDateiFehler(alt, grund);
     return Einsetzen::AltHeil;
