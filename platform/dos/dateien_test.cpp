@@ -17,7 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/testing/anderer_benutzer.h"
+#include "platform/testing/kindprozess.h"
 
 namespace {
 

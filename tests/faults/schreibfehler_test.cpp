@@ -24,6 +24,7 @@
 #include "platform/testing/kopflos.h"
 #include "sound/ausgabe.h"
 #include "tests/faults/ordner.h"
+#include "tests/faults/text.h"
 #include "toolbox/ereignis.h"
 #include "toolbox/konfiguration.h"
 #include "toolbox/toolbox.h"
@@ -123,16 +124,6 @@ class SchreibfehlerTest : public ::testing::TestWithParam<Fehlerart> {
 };
 
 // --- Text and block files -----------------------------------------------------
-
-editor::EdiText TextAus(const std::vector<std::string>& zeilen) {
-  editor::EdiText t;
-  editor::EdiZeile* letzte = nullptr;
-  for (const auto& s : zeilen) {
-    editor::EdiZeileEinfuegen(letzte, editor::EdiTextAnlegen(s));
-    if (!t.erste) t.erste = letzte;
-  }
-  return t;
-}
 
 std::vector<std::string> Zeilen(const editor::EdiText& t) {
   std::vector<std::string> v;
