@@ -87,12 +87,13 @@ std::string EdiTextAlsBytes(const EdiText& text);
 // user is told (file name and reason), *text stays as it was, and the result
 // is false.
 bool EdiDateiLesen(const std::string& name, EdiText* text);
-// Writes the text to the file, atomically over an existing one. A text that
+// Writes the text to the file as every file is saved (platform/dos/dateien.h:
+// whole or not at all, a write-protected file refused). A text that
 // did not load completely asks before it is saved over its own file; "no"
 // writes nothing. On an error the user is told and the old file stays whole.
 // True when the file was written.
 bool EdiDateiSchreiben(const std::string& name, const EdiText& text);
-// Writes bytes (already in the wanted encoding) atomically; errors are told
+// Writes bytes (already in the wanted encoding) the same way; errors are told
 // as for EdiDateiSchreiben. Used for block files.
 bool EdiBytesSchreiben(const std::string& name, std::string_view bytes);
 
