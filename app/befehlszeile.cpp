@@ -9,9 +9,12 @@
 #include <vector>
 
 #include <CLI/CLI.hpp>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/audio/senke.h"
 #include "platform/cp437/cp437.h"
+#include "platform/dos/dateien.h"
 #include "platform/dos/dos.h"
 #include "platform/pc/pc.h"
 #include "platform/spur/spur.h"
@@ -66,13 +69,40 @@ const char* Quelle(const speech::WortWahl& wahl) {
   return "regeln";
 }
 
-// Standard input whole, for --read -.
+// Standard input typed at the terminal, whole (up to Ctrl-D), before the
+// keys that stop reading come from that terminal too.
 std::string StandardEingabe() {
   std::string roh;
   char puffer[65536];
   size_t n;
   while ((n = std::fread(puffer, 1, sizeof puffer, stdin)) > 0) roh.append(puffer, n);
   return roh;
+}
+
+// Whether an output the options name is a file that the run reads (the
+// text of --read or of the full-screen program; "-" for --read is standard
+// input), which the output would replace, or both outputs are one file. The
+// line that says so, or empty.
+std::string AusgabeUeberEingabe(const Optionen& o, const std::string& eingabe) {
+  if (!o.wav.empty() && dos::GleicheDatei(o.wav, o.spur)) {
+    return "--wav and --trace name the same file " + o.wav;
+  }
+  if (eingabe.empty()) return {};
+  struct stat ein {};
+  const bool ein_da = eingabe == "-" && ::fstat(STDIN_FILENO, &ein) == 0;
+  for (const auto& [option, name] : {std::pair{"--wav", &o.wav}, std::pair{"--trace", &o.spur}}) {
+    if (name->empty() || *name == "-") continue;
+    struct stat aus {};
+    const bool gleich = eingabe == "-" ? ein_da && ::stat(name->c_str(), &aus) == 0 &&
+                                             aus.st_dev == ein.st_dev && aus.st_ino == ein.st_ino
+                                       : dos::GleicheDatei(*name, eingabe);
+    if (gleich) {
+      return std::string(option) + " " + *name + " names the " +
+             (eingabe == "-" ? "file on standard input" : "text file") +
+             "; writing it would replace the text";
+    }
+  }
+  return {};
 }
 
 // Sets the machine up as start-up does, applies the settings files and the
@@ -172,6 +202,10 @@ int VollbildStarten(const Optionen& o, const std::string& datei, Vollbildprogram
   }
   if (o.spur == "-") {
     Fehlerzeile("--trace - would write into the full screen; name a file");
+    return 2;
+  }
+  if (const std::string ueber = AusgabeUeberEingabe(o, datei); !ueber.empty()) {
+    Fehlerzeile(ueber);
     return 2;
   }
   if (!o.wav.empty()) {
@@ -275,18 +309,29 @@ int Befehlszeile(int argc, char** argv, Vollbildprogramm vollbild) {
            ->type_name("DATEI")
            ->check(CLI::Validator(
                [](std::string& name) {
-                 return name == "-" || speech::DateiExistiert(name) ? std::string()
-                                                                    : "cannot read file " + name;
+                 if (name == "-") return std::string();
+                 std::string grund;
+                 const int fd = dos::OeffneZumLesen(name, &grund);
+                 if (fd >= 0) {
+                   ::close(fd);
+                   return std::string();
+                 }
+                 // A pipe goes through standard input, where it is read as it comes.
+                 return "cannot read file " + name + ": " + grund +
+                        (dos::KeineNormaleDatei(name) ? " (use --read - for a pipe)" : "");
                },
                "")),
        true, [&] {
-         const std::string eingabe = read == "-" ? StandardEingabe() : std::string();
+         const bool getippt = read == "-" && ::isatty(STDIN_FILENO);
+         const std::string eingabe = getippt ? StandardEingabe() : std::string();
          // Keys come from the controlling terminal, so a key press stops
          // reading even when the text comes through a pipe; without one,
          // reading goes to the end.
          if (bild::Frontend* tastatur = tasten::TtyOeffnen()) bild::SetzeFrontend(tastatur);
-         if (read == "-") {
+         if (getippt) {
            speech::SprichText(eingabe);
+         } else if (read == "-") {
+           speech::SprichStrom(STDIN_FILENO);
          } else {
            speech::SprichDatei(read);
          }
@@ -356,9 +401,14 @@ int Befehlszeile(int argc, char** argv, Vollbildprogramm vollbild) {
     }
     gewaehlt = &m;
   }
-  if (!gewaehlt) return VollbildStarten(o, Text(datei), vollbild, app);
+  // A file's name stays as the system spells it, byte for byte.
+  if (!gewaehlt) return VollbildStarten(o, datei, vollbild, app);
   if (datei_option->count() > 0) {
     Fehlerzeile("a file name (" + datei + ") goes with the full-screen program only");
+    return 2;
+  }
+  if (const std::string ueber = AusgabeUeberEingabe(o, read); !ueber.empty()) {
+    Fehlerzeile(ueber);
     return 2;
   }
   if (const int fehler = SpracheVorbereiten(o, gewaehlt->spricht); fehler != 0) return fehler;

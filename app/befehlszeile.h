@@ -40,13 +40,14 @@ SetupStatus ZerlegeSetup(std::string_view inhalt, SetupWerte* werte, int* zeile 
 // error or a read error in SETUP.DAT ends the program with a run-time error.
 void LadeSprachEinstellungen();
 
-// The full-screen program: the file named on the command line (code page
-// 437, as the program holds names; may be empty), and whether sound goes to the sound device (false
+// The full-screen program: the file named on the command line (as the
+// system spells it; may be empty), and whether sound goes to the sound device (false
 // when --wav set a WAV file as the sink). Returns the exit code.
 using Vollbildprogramm = int (*)(const std::string& datei, bool geraet_oeffnen);
 
 // Runs the command line and returns the exit code: 0 done, 2 bad input (one
-// line on standard error). Without a mode it runs vollbild, with the trace
+// line on standard error; an output that would replace the file being read
+// is bad input too). Without a mode it runs vollbild, with the trace
 // and the WAV file of --trace and --wav open for the whole run; without
 // vollbild it prints its help.
 int Befehlszeile(int argc, char** argv, Vollbildprogramm vollbild = nullptr);

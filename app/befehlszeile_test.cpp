@@ -10,10 +10,11 @@
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/dos/dos.h"
+#include "platform/dos/dateien.h"
 #include "platform/pc/pc.h"
 #include "platform/testing/aufnahme.h"
 #include "sound/ausgabe.h"
@@ -265,6 +266,71 @@ TEST(Programm, WavFileLastsAsLongAsItsStretchesAndPauses) {
     EXPECT_NEAR(static_cast<double>(info.frames), erwartet, ereignisse);
     EXPECT_GT(info.frames, 0);
   }
+}
+
+// An output named as the file the run reads, under any of its names, would
+// replace the text with sound or a trace: refused before anything is
+// written, for --read and for the full-screen program's text alike.
+TEST(Programm, OutputThatWouldReplaceTheTextIsRefused) {
+  TempOrdner ordner(false);
+  const std::string text = "Hallo Welt.\r\n";
+  ordner.Datei("text.txt", text);
+  fs::create_hard_link(ordner.pfad / "text.txt", ordner.pfad / "hart.txt");
+  fs::create_symlink("text.txt", ordner.pfad / "weich.txt");
+  const char* faelle[] = {
+      "--read text.txt --wav text.txt",
+      "--read text.txt --trace ./text.txt",
+      "--read text.txt --wav hart.txt",
+      "--read weich.txt --trace text.txt",
+      "--read - --wav text.txt <text.txt",
+      "--wav weich.txt text.txt </dev/null",
+      "--say-phonemes a --wav x.out --trace x.out",
+  };
+  for (const char* f : faelle) {
+    SCOPED_TRACE(f);
+    const Lauf l = Starte(ordner, f);
+    EXPECT_EQ(l.code, 2);
+    EXPECT_EQ(std::count(l.fehler.begin(), l.fehler.end(), '\n'), 1) << l.fehler;
+    std::string jetzt;
+    ASSERT_TRUE(dos::LiesDatei((ordner.pfad / "text.txt").string(), &jetzt));
+    EXPECT_EQ(jetzt, text);
+    EXPECT_FALSE(fs::exists(ordner.pfad / "x.out"));
+  }
+  EXPECT_EQ(Starte(ordner, "--read text.txt --wav anders.wav --trace spur.txt").code, 0);
+}
+
+// --read takes a regular file; a FIFO or a device is refused at once (a
+// pipe goes through standard input, which is read as it comes).
+TEST(Programm, ReadTakesRegularFilesAndStreamsStandardInput) {
+  TempOrdner ordner(false);
+  ASSERT_EQ(::mkfifo((ordner.pfad / "rohr").c_str(), 0600), 0);
+  fs::create_directory(ordner.pfad / "ordner");
+  struct Fall {
+    const char* argumente;
+    const char* fehler;
+  };
+  const Fall faelle[] = {
+      {"--read rohr", "cannot read file rohr: Not a regular file (use --read - for a pipe)"},
+      {"--read /dev/zero", "cannot read file /dev/zero: Not a regular file"},
+      {"--read ordner", "cannot read file ordner: Is a directory"},
+      {"--read fehlt", "cannot read file fehlt: No such file or directory"},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.argumente);
+    const Lauf l = Starte(ordner, std::string(f.argumente) + " --wav x.wav");
+    EXPECT_EQ(l.code, 2);
+    EXPECT_NE(l.fehler.find(f.fehler), std::string::npos) << l.fehler;
+  }
+  // Standard input from a FIFO that a writer fills once the program runs.
+  const std::string befehl = "cd '" + ordner.pfad.string() +
+                             "' && { '" TALVOREX_PROGRAMM
+                             "' --read - --trace - --wav x.wav <rohr >spur.txt & "
+                             "echo 'Eins. Zwei.' >rohr; wait $!; }";
+  const int status = std::system(befehl.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  std::string spur;
+  ASSERT_TRUE(dos::LiesDatei((ordner.pfad / "spur.txt").string(), &spur));
+  EXPECT_NE(spur.find("word \"Zwei.\""), std::string::npos) << spur;
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "editor/text.h"
 #include "editor/zustand.h"
 #include "platform/cp437/cp437.h"
-#include "platform/dos/dos.h"
+#include "platform/dos/dateien.h"
 #include "speech/zeile.h"
 #include "toolbox/bild.h"
 #include "toolbox/dialoge.h"
@@ -18,7 +18,6 @@
 namespace app {
 namespace {
 
-constexpr std::string_view kOhneName = "NONAME.TXT";
 constexpr std::string_view kMaske = "*.TXT";
 constexpr int kStatuszeile = 25;
 constexpr int kAnzeigeEnde = 79;
@@ -41,9 +40,8 @@ void Laden() {
   auto& s = Shell();
   Sprich("datei laden");
   const int r = toolbox::DlgDateiLaden(s.Dateimaske);
-  // The dialog gives the system's name; the program holds names in code
-  // page 437.
-  const std::string pfad = cp437::AusUtf8(s.Dateimaske);
+  // The dialog gives the system's name, which the program keeps as it is.
+  const std::string pfad = s.Dateimaske;
   s.Dateimaske = kMaske;
   if (r == 1) {
     const std::string alt = s.AktuelleDatei;
@@ -97,10 +95,10 @@ bool TextOeffnen(const std::string& datei) {
   // not have been saved yet. The bytes read here are the ones the text is
   // made of, so a large file is read only once.
   std::string roh, grund;
-  const std::string pfad = editor::EdiSystemname(datei);
-  if (!datei.empty() && !dos::LiesDatei(pfad, &roh, &grund)) {
-    toolbox::DlgMeldung(
-        " Datei " + datei + " kann nicht gelesen werden:\r " + cp437::AusUtf8(grund), 1);
+  if (!datei.empty() && !dos::LiesDatei(datei, &roh, &grund)) {
+    toolbox::DlgMeldung(" Datei " + editor::EdiAnzeigename(datei) +
+                            " kann nicht gelesen werden:\r " + cp437::AusUtf8(grund),
+                        1);
     return false;
   }
   DateinameZeigen();
@@ -108,7 +106,7 @@ bool TextOeffnen(const std::string& datei) {
   editor::EdiTextFreigeben(s.text);
   if (!datei.empty()) {
     s.text = editor::EdiTextAusBytes(roh);
-    s.text.herkunft = pfad;
+    s.text.herkunft = datei;
   }
   // A new text has no file whose encoding it must keep; what is typed into
   // it comes from a UTF-8 terminal and is saved the same way.

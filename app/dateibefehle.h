@@ -18,8 +18,8 @@ void DateiMenuebefehl(int16_t code);
 void DateiKurztaste(uint16_t taste);
 
 // Makes a new (datei empty) or loaded text the editor's text and enters the
-// editor; the file-name display is renewed first. False, with the old text
-// kept and the user told, when the file cannot be read.
+// editor (file names here are the system's, byte for byte); the file-name display is renewed first.
+// False, with the old text kept and the user told, when the file cannot be read.
 bool TextOeffnen(const std::string& datei);
 // Enters the editor on AktuelleDatei and returns when the user leaves it.
 void StarteEditor();

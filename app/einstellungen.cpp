@@ -2,6 +2,7 @@
 
 #include "app/befehlszeile.h"
 #include "app/menuebefehle.h"
+#include "platform/dos/dateien.h"
 #include "platform/dos/dos.h"
 #include "platform/pc/pc.h"
 #include "sound/ausgabe.h"

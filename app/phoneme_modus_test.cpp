@@ -14,7 +14,7 @@
 #include "lexicon/lexikon.h"
 #include "lexicon/testing/grundlexikon_an.h"
 #include "lexicon/testing/lexikon_ordner.h"
-#include "platform/dos/dos.h"
+#include "platform/dos/dateien.h"
 
 namespace {
 

@@ -1,6 +1,10 @@
 #include "app/programm.h"
 
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
 
 #include "app/befehle.h"
 #include "app/dateibefehle.h"
@@ -13,12 +17,14 @@
 #include "lexicon/lexikon.h"
 #include "platform/audio/senke.h"
 #include "platform/cp437/cp437.h"
+#include "platform/dos/dateien.h"
 #include "platform/dos/dos.h"
 #include "platform/keyboard/tastatur.h"
 #include "platform/pc/pc.h"
 #include "platform/screen/bildschirm.h"
 #include "platform/screen/frontend.h"
 #include "platform/terminal/terminal.h"
+#include "platform/terminal/terminalschutz.h"
 #include "sound/ausgabe.h"
 #include "sound/wort.h"
 #include "speech/zeile.h"
@@ -156,9 +162,12 @@ int Programmstart(const std::string& datei, bool geraet_oeffnen) {
   }
 
   // The file named on the command line goes to the editor; a missing one is
-  // passed over without a word.
-  if (!datei.empty() && speech::DateiExistiert(cp437::NachUtf8(datei))) {
+  // passed over without a word. A name that is there but is no regular file
+  // (a FIFO, a device) is told and not opened.
+  if (!datei.empty() && speech::DateiExistiert(datei)) {
     zustand.AktuelleDatei = datei;
+    TextOeffnen(datei);
+  } else if (dos::KeineNormaleDatei(datei)) {
     TextOeffnen(datei);
   }
 
@@ -199,6 +208,43 @@ void BeendeProgramm(std::string_view text) {
   zustand.beendet = true;
 }
 
+std::string NotkopieSchreiben(int signal) {
+  auto& s = Shell();
+  if (!s.EditorGestartet) return {};
+  auto& e = editor::Edi();
+  // In the editor the line being edited is part of the text, and the name
+  // is the one it saved or loaded last.
+  const bool im_editor = e.text != nullptr;
+  if (im_editor) editor::EdiZeileSichern();
+  const std::string name = im_editor ? e.dateiname : s.AktuelleDatei;
+  const std::string bytes = editor::EdiTextAlsBytes(s.text);
+  const bool ohne_name = name == kOhneName;
+  std::string auf_platte;
+  if (ohne_name ? bytes.empty() : dos::LiesDatei(name, &auf_platte) && auf_platte == bytes) {
+    return {};  // nothing that is not saved
+  }
+  const std::string signalname = signal == SIGHUP ? "SIGHUP" : "SIGTERM";
+  // Beside the text; else, in a folder the user may not write, in the
+  // current folder or the home folder.
+  std::vector<std::string> orte = {ohne_name ? std::string("NONAME.sav") : name + ".sav"};
+  const std::string nur_name = std::filesystem::path(orte[0]).filename().string();
+  if (nur_name != orte[0]) orte.push_back(nur_name);
+  if (const char* home = std::getenv("HOME"); home && *home == '/') {
+    orte.push_back((std::filesystem::path(home) / nur_name).string());
+  }
+  std::string grund;
+  for (const std::string& ort : orte) {
+    if (dos::SchreibeDateiAtomar(ort, bytes, &grund)) {
+      std::error_code f;
+      const auto voll = std::filesystem::absolute(ort, f);
+      return "talvorex: ended by " + signalname + "; the text that was not saved is in " +
+             (f ? ort : voll.string()) + "\n";
+    }
+  }
+  return "talvorex: ended by " + signalname + "; the text that was not saved is lost: " + grund +
+         "\n";
+}
+
 int Vollbild(const std::string& datei, bool geraet_oeffnen) {
   bild::Frontend* fe = bild::TerminalOeffnen();
   if (!fe) {
@@ -206,6 +252,7 @@ int Vollbild(const std::string& datei, bool geraet_oeffnen) {
     return 2;
   }
   bild::SetzeFrontend(fe);
+  tasten::BeimEndeSignal(NotkopieSchreiben);
   pc::Einschalten();
   int code = Programmstart(datei, geraet_oeffnen);
   if (code < 0) code = Hauptschleife();

@@ -12,9 +12,12 @@
 
 namespace app {
 
+// The name of a text that has no name of its own yet.
+inline constexpr std::string_view kOhneName = "NONAME.TXT";
+
 // The shell's module state.
 struct ShellZustand {
-  std::string AktuelleDatei = "NONAME.TXT";  // "NONAME.TXT": no name of its own yet
+  std::string AktuelleDatei{kOhneName};  // the file's name as the system spells it
   std::string Dateimaske = "*.TXT";
   bool EditorGestartet = false;  // set at the first entry to the editor, never cleared
   int16_t MenueSchatten = 1;     // 0 or 1
@@ -53,6 +56,14 @@ void BeendeProgramm(std::string_view text);
 // The whole full-screen run in the terminal: 0 at a regular end, 1 for too
 // little memory, 2 when there is no terminal to run in.
 int Vollbild(const std::string& datei, bool geraet_oeffnen);
+
+// On SIGTERM or SIGHUP (from the terminal's guard, outside the signal
+// handler): a text that differs from its file is written beside it as
+// NAME.sav (NONAME.sav in the current folder for a text without a name;
+// the current or the home folder when that cannot be written). Returns the
+// line for standard error that says where it is, or empty when there was
+// nothing to keep.
+std::string NotkopieSchreiben(int signal);
 
 // Speaks a message given in UTF-8 (the shell's literals) through the line
 // speaker.

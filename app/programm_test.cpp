@@ -1,6 +1,7 @@
 #include "app/programm.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/befehle.h"
@@ -18,6 +20,9 @@
 #include "app/einstellungen.h"
 #include "app/menuebefehle.h"
 #include "editor/text.h"
+#include "editor/zustand.h"
+#include "platform/cp437/cp437.h"
+#include "platform/dos/dateien.h"
 #include "platform/dos/dos.h"
 #include "platform/pc/pc.h"
 #include "platform/screen/bildschirm.h"
@@ -351,6 +356,125 @@ TEST_F(ShellTest, CommandLineFile) {
     EXPECT_EQ(TextBei(80 - f.zeile25_ende.size(), 25, f.zeile25_ende.size()), f.zeile25_ende);
     EXPECT_EQ(Shell().AktuelleDatei, f.vorhanden ? f.name : "NONAME.TXT");
     EXPECT_EQ(TextBei(2, 25, 25), "Alt oder F10 = Menü      ");
+  }
+}
+
+// A file's name is its bytes from the command line to the open and the
+// save, converted only to be shown: a name that is not UTF-8 opens and saves
+// that file, not the one whose name its bytes would show in code page 437
+// (0xE4 is Σ there), and a character without a form shows as '?'.
+TEST_F(ShellTest, FileNamesStayTheSystemsBytes) {
+  struct Fall {
+    std::string name, anzeige;
+  };
+  const Fall faelle[] = {
+      {"\xE4.txt", "Datei: ?.TXT"},
+      {"\xCE\xA3.txt", "Datei: \xCE\xA3.TXT"},
+      {"\xE2\x82\xAC.txt", "Datei: ?.TXT"},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.anzeige);
+    for (const auto& g : faelle) Datei(g.name, "Text von " + g.name);
+    kopflos::Kopflos kf;
+    Starte(kf, f.name);
+    editor::EdiZeileSetzen(Shell().text.erste, "neu");
+    EXPECT_EQ(Shell().AktuelleDatei, f.name);
+    EXPECT_EQ(TextBei(80 - static_cast<int>(cp437::AusUtf8(f.anzeige).size()), 25,
+                      static_cast<int>(cp437::AusUtf8(f.anzeige).size())),
+              f.anzeige);
+    ASSERT_TRUE(TextSichern());
+    for (const auto& g : faelle) {
+      EXPECT_EQ(Lies(g.name), &g == &f ? "neu" : "Text von " + g.name) << g.anzeige;
+    }
+  }
+}
+
+// A name on the command line that is there but is no regular file (a FIFO
+// would stop the program in open() for good, a device give bytes for ever)
+// is told in a box and not opened; the program goes on with no text.
+TEST_F(ShellTest, CommandLineNameThatIsNoFileIsToldNotOpened) {
+  ASSERT_EQ(::mkfifo("rohr", 0600), 0);
+  fs::create_directory("ordner");
+  const std::pair<const char*, const char*> faelle[] = {
+      {"rohr", "Not a regular file"},
+      {"/dev/zero", "Not a regular file"},
+      {"ordner", "Is a directory"},
+  };
+  for (const auto& [name, grund] : faelle) {
+    SCOPED_TRACE(name);
+    kopflos::Kopflos kf;
+    std::string box;
+    ShellEinrichten();
+    kf.Dann([&] {
+        for (int z = 1; z <= 25; ++z) box += ZeileUtf8(z) + "\n";
+      })
+        .Taste(toolbox::taste::Enter)
+        .Taste('x');
+    ASSERT_EQ(Programmstart(name, false), -1);
+    EXPECT_NE(box.find("kann nicht gelesen werden:"), std::string::npos) << box;
+    EXPECT_NE(box.find(grund), std::string::npos) << box;
+    EXPECT_FALSE(Shell().EditorGestartet);
+    EXPECT_EQ(Shell().AktuelleDatei, "NONAME.TXT");
+  }
+  EXPECT_TRUE(fs::is_fifo("rohr"));
+}
+
+// On SIGTERM or SIGHUP the text in hand is kept when it is not saved: beside
+// its file as NAME.sav, or as NONAME.sav for a text without a name, also
+// with the line being edited in the editor; nothing is written for a text
+// that its file holds as it is, or for no text at all.
+TEST_F(ShellTest, EmergencyCopyOfTextThatIsNotSaved) {
+  struct Fall {
+    const char* name;
+    std::string datei;    // the file named at start; empty: none
+    std::string getippt;  // typed in the editor before the signal
+    bool im_editor;       // the signal comes while the editor runs
+    const char* kopie;    // the copy's name, nullptr: none
+    std::string kopie_inhalt;
+  };
+  const Fall faelle[] = {
+      {"changed, in the menus", "BRIEF.TXT", "neu ", false, "BRIEF.TXT.sav", "neu Alt.\r\n"},
+      {"changed, in the editor", "BRIEF.TXT", "neu ", true, "BRIEF.TXT.sav", "neu Alt.\r\n"},
+      {"as saved", "BRIEF.TXT", "", false, nullptr, ""},
+      {"without a name", "", "Hallo", true, "NONAME.sav", "Hallo"},
+      {"without a name, empty", "", "", true, nullptr, ""},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    for (const auto& e : fs::directory_iterator(".")) fs::remove_all(e.path());
+    if (!f.datei.empty()) Datei(f.datei, "Alt.\r\n");
+    ShellEinrichten();
+    std::string zeile;
+    kopflos::Kopflos kf;
+    // The editor: at start on the file named, else on a new text (item 101).
+    const auto im_editor = [&] {
+      kf.Text(f.getippt);
+      if (f.im_editor) kf.Dann([&] { zeile = NotkopieSchreiben(SIGTERM); });
+      kf.Taste(toolbox::taste::Esc);
+    };
+    if (!f.datei.empty()) im_editor();
+    kf.Taste('x');
+    ASSERT_EQ(Programmstart(f.datei, false), -1);
+    if (f.datei.empty()) {
+      im_editor();
+      DateiMenuebefehl(101);
+    }
+    if (!f.im_editor) zeile = NotkopieSchreiben(SIGTERM);
+    if (f.kopie) {
+      EXPECT_EQ(Lies(f.kopie), f.kopie_inhalt);
+      EXPECT_EQ(zeile, "talvorex: ended by SIGTERM; the text that was not saved is in " +
+                           (ordner_ / f.kopie).string() + "\n");
+    } else {
+      EXPECT_EQ(zeile, "");
+    }
+    std::vector<std::string> namen;
+    for (const auto& e : fs::directory_iterator(".")) namen.push_back(e.path().filename());
+    EXPECT_EQ(std::count_if(namen.begin(), namen.end(),
+                            [](const std::string& n) { return n.ends_with(".sav"); }),
+              f.kopie ? 1 : 0);
+    if (!f.datei.empty()) {
+      EXPECT_EQ(Lies(f.datei), "Alt.\r\n");
+    }
   }
 }
 

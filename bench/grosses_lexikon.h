@@ -7,7 +7,7 @@
 #include <string>
 
 #include "lexicon/lexikon.h"
-#include "platform/dos/dos.h"
+#include "platform/dos/dateien.h"
 
 namespace bench {
 

@@ -20,6 +20,7 @@
 #include "lexicon/grundlexikon.h"
 #include "lexicon/lexikon.h"
 #include "platform/cp437/cp437.h"
+#include "platform/dos/dateien.h"
 #include "platform/dos/dos.h"
 #include "sound/wort.h"
 #include "speech/lautregeln.h"

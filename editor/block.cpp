@@ -6,7 +6,7 @@
 #include "editor/schleife.h"
 #include "editor/tastencodes.h"
 #include "editor/zustand.h"
-#include "platform/dos/dos.h"
+#include "platform/dos/dateien.h"
 #include "platform/screen/bildschirm.h"
 
 namespace editor {
@@ -276,7 +276,8 @@ void EdiBlockSchreiben() {
   auto& z = Edi();
   EdiMarke a, e;
   if (!MarkenSetzen(false, &a, &e, nullptr) || !EdiBlockGueltig(a, e)) return;
-  const std::string name = EdiDateinameLesen("Datei zum Schreiben: ");
+  // Typed in code page 437; the file system spells it in UTF-8.
+  const std::string name = EdiSystemname(EdiDateinameLesen("Datei zum Schreiben: "));
   if (name.empty()) return;
   EdiZeileSichern();
   std::string bytes;
@@ -299,7 +300,8 @@ void EdiBlockLesen() {
   do {
     name = EdiDateinameLesen("Datei zum Lesen: ");
     if (name.empty()) return;
-  } while (!dos::DateiLesbar(EdiSystemname(name)));
+    name = EdiSystemname(name);
+  } while (!dos::DateiLesbar(name));
   EdiText gelesen;
   if (!EdiDateiLesen(name, &gelesen) || !gelesen.erste) return;
   EdiListeEinfuegen(gelesen.erste);

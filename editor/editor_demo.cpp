@@ -7,8 +7,7 @@
 #include "editor/schleife.h"
 #include "editor/text.h"
 #include "editor/zustand.h"
-#include "platform/cp437/cp437.h"
-#include "platform/dos/dos.h"
+#include "platform/dos/dateien.h"
 #include "platform/screen/bildschirm.h"
 #include "platform/terminal/terminal.h"
 
@@ -20,7 +19,7 @@ int main(int argc, char** argv) {
     if (arg == "--speichern") {
       speichern = true;
     } else {
-      name = cp437::AusUtf8(arg);
+      name = arg;
     }
   }
   bild::Frontend* fe = bild::TerminalOeffnen();
@@ -32,9 +31,10 @@ int main(int argc, char** argv) {
   bild::BildZuruecksetzen();
   editor::EdiEinrichten();
   editor::EdiText text;
-  if (dos::DateiLesbar(editor::EdiSystemname(name))) editor::EdiDateiLesen(name, &text);
+  if (dos::DateiLesbar(name)) editor::EdiDateiLesen(name, &text);
+  const std::string anzeige = editor::EdiAnzeigename(name);
   bild::SchreibeText(2, 25, "Esc, F10 = Ende Editor  ", 0x70);
-  bild::SchreibeText(80 - static_cast<int>(name.size()) - 7, 25, "Datei: " + name, 0x70);
+  bild::SchreibeText(80 - static_cast<int>(anzeige.size()) - 7, 25, "Datei: " + anzeige, 0x70);
   int spalte = 1, fensterzeile = 1, zeile = 1;
   editor::EdiBearbeiten(name, text, spalte, fensterzeile, zeile);
   bool gut = true;

@@ -5,7 +5,6 @@
 #include "editor/zustand.h"
 #include "help/hilfe.h"
 #include "lexicon/lexdialog.h"
-#include "platform/cp437/cp437.h"
 #include "platform/screen/bildschirm.h"
 #include "speech/buchstabiere.h"
 #include "speech/zeile.h"
@@ -55,7 +54,7 @@ bool EdiSymbolzeichen(uint8_t c) {
 }
 
 std::string EdiDateinameText(std::string_view name) {
-  std::string text = "Datei: " + toolbox::GrossSchrift(name);
+  std::string text = "Datei: " + toolbox::GrossSchrift(EdiAnzeigename(std::string(name)));
   constexpr size_t kPlatz = kAnzeigeEnde - kAnzeigeAnfang + 1;
   if (text.size() > kPlatz) text.erase(0, text.size() - kPlatz);
   return text;
@@ -106,9 +105,8 @@ void EdiLaden() {
   const int r = toolbox::DlgDateiLaden(z.EdiDateimaske);
   CursorZurueck();
   if (r == 1) {
-    // The dialog gives the system's name; the editor holds names in code
-    // page 437.
-    const std::string name = cp437::AusUtf8(z.EdiDateimaske);
+    // The dialog gives the system's name, which the editor keeps as it is.
+    const std::string name = z.EdiDateimaske;
     z.EdiDateimaske = kMaske;
     // The name and its display change only with a text that was read: a
     // file that fails leaves the text under its old name, so a later save

@@ -25,9 +25,10 @@ void EdiZeichenSprechen();    // F7: the character at the cursor (past the end: 
 void EdiLexikon();            // F8: the lexicon dialog on the word at the cursor
 void EdiWortBuchstabieren();  // F9: the word at the cursor, letter by letter
 
-// The file-name display of row 25: "Datei: " and the name in capitals (also
-// ä ö ü), its last character in column 79. A long path shows its end, so the
-// display keeps clear of the key hint in columns 2 to 25.
+// The file-name display of row 25: "Datei: " and the file's name as shown
+// (EdiAnzeigename), in capitals (also ä ö ü), its last character in column
+// 79. A long path shows its end, so the display keeps clear of the key hint
+// in columns 2 to 25.
 std::string EdiDateinameText(std::string_view name);
 // Blanks the display of the name shown before (its own length), then shows
 // the display of the new name.

@@ -216,7 +216,8 @@ TEST_F(EdiLesenTest, SaveUnderANewName) {
   const std::string gesagt = Bearbeite(t);
   EXPECT_TRUE(gesagt.starts_with("datei unter einem neuen namen speichern")) << gesagt;
   EXPECT_TRUE(gesagt.ends_with("datei ist geschpeichert editor be endet")) << gesagt;
-  EXPECT_EQ(name_, "neu\x84.txt");
+  // Typed in code page 437, kept as the file system spells it.
+  EXPECT_EQ(name_, "neu\xC3\xA4.txt");
   EXPECT_EQ(Lies("neu\xC3\xA4.txt"), "Text");
   // The display ends at column 79 and shows the umlaut in capitals.
   EXPECT_EQ(bild::ZeilenText(25).substr(24), std::string(40, ' ') + "Datei: NEU\x8E.TXT ");
@@ -255,7 +256,8 @@ TEST_F(EdiLesenTest, FailedSaveIsNotConfirmed) {
 }
 
 TEST_F(EdiLesenTest, LoadGoesToLineOneColumnOne) {
-  // The name on disk is UTF-8; the editor holds it in code page 437.
+  // The name on disk is UTF-8; the editor keeps it so and shows it in code
+  // page 437.
   Datei("b\xC3\xA4.txt", "eins\r\nzwei\r\n");
   Datei("c.dat", "");
   name_ = "alt.txt";
@@ -276,8 +278,9 @@ TEST_F(EdiLesenTest, LoadGoesToLineOneColumnOne) {
   EXPECT_EQ(spalte_, 1);
   EXPECT_EQ(fensterzeile_, 1);
   EXPECT_EQ(zeile_, 1);
-  EXPECT_EQ(name_, (ordner_ / "b").string() + "\x84.txt");
-  EXPECT_TRUE(bild::ZeilenText(25).ends_with(" Datei: " + toolbox::GrossSchrift(name_) + " "))
+  EXPECT_EQ(name_, (ordner_ / "b\xC3\xA4.txt").string());
+  EXPECT_TRUE(bild::ZeilenText(25).ends_with(
+      " Datei: " + toolbox::GrossSchrift((ordner_ / "b").string() + "\x84.txt") + " "))
       << bild::ZeilenText(25);
   EXPECT_EQ(Edi().EdiDateimaske, "*.TXT");
 }

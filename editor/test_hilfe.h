@@ -14,6 +14,7 @@
 #include "editor/tastencodes.h"
 #include "editor/text.h"
 #include "editor/zustand.h"
+#include "platform/dos/dateien.h"
 #include "platform/dos/dos.h"
 #include "platform/keyboard/tastatur.h"
 #include "platform/screen/bildschirm.h"

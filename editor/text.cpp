@@ -1,10 +1,9 @@
 #include "editor/text.h"
 
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include "editor/zustand.h"
+#include "platform/dos/dateien.h"
 #include "platform/dos/dos.h"
 
 namespace editor {
@@ -13,18 +12,6 @@ namespace {
 constexpr uint8_t kCR = 13, kLF = 10, kCtrlZ = 26;
 
 void ZeilenZaehlen(int delta) { Edi().zeilen += delta; }
-
-// The same file, also when named differently.
-bool GleicheDatei(const std::string& a, const std::string& b) {
-  if (a.empty() || b.empty()) return false;
-  std::error_code fehler;
-  if (std::filesystem::equivalent(a, b, fehler)) return true;
-  const auto ka = std::filesystem::weakly_canonical(a, fehler);
-  if (fehler) return a == b;
-  const auto kb = std::filesystem::weakly_canonical(b, fehler);
-  if (fehler) return a == b;
-  return ka == kb;
-}
 
 }  // namespace
 
@@ -150,16 +137,18 @@ std::string EdiTextAlsBytes(const EdiText& text) {
 
 std::string EdiSystemname(const std::string& name) { return cp437::NachUtf8(name); }
 
+std::string EdiAnzeigename(const std::string& name) { return cp437::Anzeigename(name); }
+
 bool EdiDateiLesen(const std::string& name, EdiText* text) {
-  const std::string pfad = EdiSystemname(name);
   std::string roh, grund;
-  if (!dos::LiesDatei(pfad, &roh, &grund)) {
+  if (!dos::LiesDatei(name, &roh, &grund)) {
     if (auto& m = Edi().meldung)
-      m("Datei " + name + " kann nicht gelesen werden: " + cp437::AusUtf8(grund), meldeart::Fehler);
+      m("Datei " + EdiAnzeigename(name) + " kann nicht gelesen werden: " + cp437::AusUtf8(grund),
+        meldeart::Fehler);
     return false;
   }
   EdiText neu = EdiTextAusBytes(roh);
-  neu.herkunft = pfad;
+  neu.herkunft = name;
   EdiTextFreigeben(*text);
   *text = std::move(neu);
   return true;
@@ -167,9 +156,10 @@ bool EdiDateiLesen(const std::string& name, EdiText* text) {
 
 bool EdiBytesSchreiben(const std::string& name, std::string_view bytes) {
   std::string grund;
-  if (!dos::SchreibeDateiAtomar(EdiSystemname(name), bytes, &grund)) {
+  if (!dos::SchreibeDateiAtomar(name, bytes, &grund)) {
     if (auto& m = Edi().meldung)
-      m("Datei " + name + " kann nicht geschrieben werden: " + cp437::AusUtf8(grund),
+      m("Datei " + EdiAnzeigename(name) +
+            " kann nicht geschrieben werden: " + cp437::AusUtf8(grund),
         meldeart::Fehler);
     return false;
   }
@@ -177,7 +167,7 @@ bool EdiBytesSchreiben(const std::string& name, std::string_view bytes) {
 }
 
 bool EdiDateiSchreiben(const std::string& name, const EdiText& text) {
-  if (text.unvollstaendig && GleicheDatei(EdiSystemname(name), text.herkunft)) {
+  if (text.unvollstaendig && dos::GleicheDatei(name, text.herkunft)) {
     auto& f = Edi().frage;
     if (!f || !f("Der Text wurde nicht vollst\x84ndig geladen. Trotzdem speichern? (J/N)"))
       return false;

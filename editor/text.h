@@ -78,21 +78,28 @@ EdiText EdiTextAusBytes(std::string_view roh, bool* vollstaendig = nullptr);
 // the last.
 std::string EdiTextAlsBytes(const EdiText& text);
 
-// Reads the file (name in code page 437, as the program holds names) into a
-// new text in *text; the old content of *text is released. On an error the
+// File names are the system's, byte for byte, from where they come in (the
+// command line, the load dialog, a name typed, which EdiSystemname turns
+// into the system's spelling) to the open and the save; they are converted
+// only to be shown (EdiAnzeigename).
+//
+// Reads the file into a new text in *text; the old content of *text is released. On an error the
 // user is told (file name and reason), *text stays as it was, and the result
 // is false.
 bool EdiDateiLesen(const std::string& name, EdiText* text);
-// Writes the text to the file, atomically over an existing one. A text that
+// Writes the text to the file as every file is saved (platform/dos/dateien.h:
+// whole or not at all, a write-protected file refused). A text that
 // did not load completely asks before it is saved over its own file; "no"
 // writes nothing. On an error the user is told and the old file stays whole.
 // True when the file was written.
 bool EdiDateiSchreiben(const std::string& name, const EdiText& text);
-// Writes bytes (already in the wanted encoding) atomically; errors are told
+// Writes bytes (already in the wanted encoding) the same way; errors are told
 // as for EdiDateiSchreiben. Used for block files.
 bool EdiBytesSchreiben(const std::string& name, std::string_view bytes);
 
-// The system's (UTF-8) name for a program name in code page 437.
+// The system's (UTF-8) name for a name typed in code page 437.
 std::string EdiSystemname(const std::string& name);
+// A file's name in code page 437, to be shown.
+std::string EdiAnzeigename(const std::string& name);
 
 }  // namespace editor

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fuzz/gemeinsam.h"
-#include "platform/dos/dos.h"
+#include "platform/dos/dateien.h"
 #include "toolbox/toolbox.h"
 
 namespace {

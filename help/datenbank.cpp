@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/dos/dateien.h"
 #include "platform/dos/dos.h"
 
 namespace hilfe {
@@ -202,7 +203,7 @@ bool HlpDekodieren(const uint8_t* bytes, size_t anzahl, int startbit,
 namespace {
 
 HlpStatus OeffnenIntern(const std::string& pfad, HlpDatenbank* db) {
-  std::unique_ptr<std::FILE, DateiSchliessen> datei(std::fopen(pfad.c_str(), "rb"));
+  std::unique_ptr<std::FILE, DateiSchliessen> datei(dos::DateiZumLesen(pfad));
   if (!datei) return HlpStatus::Lesefehler;
   uint8_t kopf[kHlpKopfGroesse];
   if (!LiesGenau(datei.get(), kopf, sizeof kopf)) return HlpStatus::Lesefehler;

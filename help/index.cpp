@@ -7,6 +7,7 @@
 #include "help/anzeige.h"
 #include "help/fenster.h"
 #include "help/hilfe.h"
+#include "platform/dos/dateien.h"
 #include "platform/dos/dos.h"
 #include "platform/keyboard/tastatur.h"
 
@@ -23,7 +24,7 @@ enum class Lesen { Ok, NichtOffen, Fehler, ZuGross };
 
 // Reads the whole file, unless it is larger than the memory left for it.
 Lesen LiesIndexDatei(const std::string& pfad, std::string* inhalt) {
-  std::FILE* f = std::fopen(pfad.c_str(), "rb");
+  std::FILE* f = dos::DateiZumLesen(pfad);
   if (!f) return Lesen::NichtOffen;
   inhalt->clear();
   if (std::fseek(f, 0, SEEK_END) == 0) {

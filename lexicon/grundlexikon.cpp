@@ -26,6 +26,7 @@
 
 #include <strings.h>
 
+#include "platform/dos/dateien.h"
 #include "platform/dos/dos.h"
 
 namespace lexikon {

@@ -19,6 +19,7 @@
 #include "lexicon/lexikon.h"
 #include "lexicon/testing/grundlexikon_an.h"
 #include "platform/cp437/cp437.h"
+#include "platform/dos/dateien.h"
 #include "platform/dos/dos.h"
 #include "platform/keyboard/tastatur.h"
 #include "platform/screen/bildschirm.h"

@@ -32,6 +32,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/dos/dateien.h"
 #include "platform/dos/dos.h"
 
 namespace lexikon {
@@ -46,7 +47,7 @@ std::string Grund(int fehler) { return std::strerror(fehler); }
 
 // The data file's size in bytes, or -1 when it cannot be opened.
 int64_t DatenGroesse() {
-  const int fd = ::open(kLexDaten, O_RDONLY | O_CLOEXEC);
+  const int fd = dos::OeffneZumLesen(kLexDaten);
   if (fd < 0) return -1;
   struct stat st {};
   const bool gut = ::fstat(fd, &st) == 0;
@@ -74,13 +75,26 @@ std::string IndexBytes(const std::array<int32_t, 27>& index) {
 void LexVollenden() {
   std::string liste;
   if (!dos::LiesDatei(kLexMarke, &liste)) return;
-  // Only the lexicon's own two files are ever renamed, whatever the marker says.
+  // Only the lexicon's own two files are ever replaced, and only by new
+  // files of their own beside them, whatever the marker says. A line names
+  // the file and its new file ("LX.PDF<TAB>LX.PDF.x7Gq2a.neu~"); a line of
+  // the name alone, from earlier versions, stands for the fixed name.
   bool fertig = true;
   for (const char* name : {kLexDaten, kLexIndexDatei}) {
-    if (liste.find(std::string(name) + "\n") == std::string::npos) continue;
-    if (::access(dos::NeueDatei(name).c_str(), F_OK) == 0 && !dos::ErsetzeDurchNeue(name)) {
-      fertig = false;
+    std::string neu;
+    size_t pos = 0;
+    while (pos < liste.size()) {
+      size_t ende = liste.find('\n', pos);
+      if (ende == std::string::npos) break;  // a marker that was cut short lists nothing more
+      const std::string_view zeile(liste.data() + pos, ende - pos);
+      pos = ende + 1;
+      const size_t tab = zeile.find('\t');
+      if (zeile.substr(0, tab) != name) continue;
+      neu = tab == std::string_view::npos ? std::string(name) + ".neu~"
+                                          : std::string(zeile.substr(tab + 1));
     }
+    if (neu.empty() || !dos::IstNeueDateiVon(name, neu)) continue;
+    if (::access(neu.c_str(), F_OK) == 0 && !dos::ErsetzeDurchNeue(name, neu)) fertig = false;
   }
   if (fertig) std::remove(kLexMarke);
 }
@@ -92,7 +106,7 @@ namespace {
 bool LiesIndex(std::array<int32_t, 27>* index, int* fehler) {
   LexVollenden();
   *fehler = 0;
-  const int fd = ::open(kLexIndexDatei, O_RDONLY | O_CLOEXEC);
+  const int fd = dos::OeffneZumLesen(kLexIndexDatei);
   if (fd < 0) return false;
   unsigned char b[kLexIndexBytes];
   size_t gelesen = 0;
@@ -241,22 +255,21 @@ bool Laden(Speicher* s, std::string* grund) {
 // way the two files are never seen out of step.
 bool Schreiben(const Speicher& s, std::string* grund) {
   if (!s.daten_neu && !s.index_neu) return true;
-  std::vector<const char*> geschrieben;
+  std::vector<std::string> geschrieben;
   const auto aufgeben = [&] {
-    for (const char* name : geschrieben) std::remove(dos::NeueDatei(name).c_str());
+    for (const std::string& neu : geschrieben) std::remove(neu.c_str());
     return false;
   };
   std::string liste;
-  if (s.daten_neu) {
-    if (!dos::SchreibeDateiNeben(kLexDaten, s.daten, grund)) return aufgeben();
-    geschrieben.push_back(kLexDaten);
-    liste += std::string(kLexDaten) + "\n";
-  }
-  if (s.index_neu) {
-    if (!dos::SchreibeDateiNeben(kLexIndexDatei, IndexBytes(s.index), grund)) return aufgeben();
-    geschrieben.push_back(kLexIndexDatei);
-    liste += std::string(kLexIndexDatei) + "\n";
-  }
+  const auto neben = [&](const char* name, std::string_view bytes) {
+    std::string neu;
+    if (!dos::SchreibeDateiNeben(name, bytes, &neu, grund)) return false;
+    geschrieben.push_back(neu);
+    liste += std::string(name) + "\t" + neu + "\n";
+    return true;
+  };
+  if (s.daten_neu && !neben(kLexDaten, s.daten)) return aufgeben();
+  if (s.index_neu && !neben(kLexIndexDatei, IndexBytes(s.index))) return aufgeben();
   if (!dos::SchreibeDateiAtomar(kLexMarke, liste, grund)) return aufgeben();
   LexVollenden();
   zustand.index = s.index;
@@ -412,7 +425,7 @@ std::string LexSuchen(std::string_view text) {
   zustand.index[0] = 0;
   // One opening of the data file serves to see that it is there, to count its
   // records and to read the group.
-  const int fd = ::open(kLexDaten, O_RDONLY | O_CLOEXEC);
+  const int fd = dos::OeffneZumLesen(kLexDaten);
   struct stat st {};
   if (fd < 0 || ::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
     if (fd < 0 && errno == ENOENT && ordner_da) FehlenMerken(ordner);

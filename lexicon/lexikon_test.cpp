@@ -19,7 +19,7 @@
 #include "lexicon/lexdialog.h"
 #include "lexicon/testing/lexikon_bytes.h"
 #include "lexicon/testing/lexikon_ordner.h"
-#include "platform/dos/dos.h"
+#include "platform/dos/dateien.h"
 #include "platform/spur/spur.h"
 
 namespace lexikon {
@@ -265,42 +265,73 @@ TEST_F(LexikonTest, IndexHinterDemDateiende) {
 TEST_F(LexikonTest, UnterbrocheneAenderungWirdVomNaechstenLeserVollendet) {
   Eintragen("Auto", "auto:");
   Eintragen("Haus", "hauz");
-  const std::string alt_idx = Datei("LX.IDX");
+  const std::string alt_pdf = Datei("LX.PDF"), alt_idx = Datei("LX.IDX");
 
   // As a program leaves it that was stopped after the marker and the data
-  // file's rename, before the index's: new data beside the old index.
+  // file's rename, before the index's: new data beside the old index. The
+  // marker names the index's new file; earlier versions named the file alone.
   const std::string neue_daten = Satz("Auto", "auto:") + Satz("Bus", "bu!s") + Satz("Haus", "hauz");
   const std::string neuer_index = Index({{1, 1}, {2, 2}, {8, 3}});
-  Schreibe("LX.PDF", neue_daten);
-  Schreibe("LX.IDX.neu~", neuer_index);
-  Schreibe("LX.NEU", "LX.PDF\nLX.IDX\n");
-  ASSERT_EQ(Datei("LX.IDX"), alt_idx);
+  struct Fall {
+    const char* marke;
+    const char* neu;
+  };
+  const Fall faelle[] = {
+      {"LX.PDF\tLX.PDF.k3Xq9Z.neu~\nLX.IDX\tLX.IDX.Wq81bA.neu~\n", "LX.IDX.Wq81bA.neu~"},
+      {"LX.PDF\nLX.IDX\n", "LX.IDX.neu~"},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.marke);
+    Schreibe("LX.PDF", neue_daten);
+    Schreibe("LX.IDX", alt_idx);
+    Schreibe(f.neu, neuer_index);
+    Schreibe("LX.NEU", f.marke);
 
-  EXPECT_EQ(LexSuchen("Haus"), "hauz");
-  EXPECT_EQ(LexSuchen("Bus"), "bu!s");
-  EXPECT_EQ(Datei("LX.PDF"), neue_daten);
-  EXPECT_EQ(Datei("LX.IDX"), neuer_index);
-  EXPECT_FALSE(fs::exists("LX.NEU"));
-  EXPECT_FALSE(fs::exists("LX.IDX.neu~"));
+    EXPECT_EQ(LexSuchen("Haus"), "hauz");
+    EXPECT_EQ(LexSuchen("Bus"), "bu!s");
+    EXPECT_EQ(Datei("LX.PDF"), neue_daten);
+    EXPECT_EQ(Datei("LX.IDX"), neuer_index);
+    EXPECT_FALSE(fs::exists("LX.NEU"));
+    EXPECT_FALSE(fs::exists(f.neu));
+  }
 
-  // Stopped before the marker: the half-written new files are ignored and
-  // replaced by the next update.
+  // Stopped before the marker: what the program left is neither read nor
+  // taken, and the next update goes by it.
+  Schreibe("LX.PDF", alt_pdf);
+  Schreibe("LX.IDX", alt_idx);
   Schreibe("LX.PDF.neu~", "Unsinn");
-  EXPECT_EQ(LexSuchen("Bus"), "bu!s");
+  EXPECT_EQ(LexSuchen("Bus"), "NOT FOUND");
   Eintragen("Dach", "dax");
   EXPECT_EQ(LexSuchen("Dach"), "dax");
   EXPECT_EQ(LexSuchen("Haus"), "hauz");
-  EXPECT_FALSE(fs::exists("LX.PDF.neu~"));
+  EXPECT_EQ(Datei("LX.PDF.neu~"), "Unsinn");
 }
 
+// Only the lexicon's two files are ever replaced, and only by new files of
+// their own beside them: a marker naming other files, new files elsewhere or
+// a link in a new file's place changes nothing outside.
 TEST_F(LexikonTest, MarkeBenenntNurDieBeidenLexikondateien) {
   Eintragen("Haus", "hauz");
+  const std::string pdf = Datei("LX.PDF"), idx = Datei("LX.IDX");
   Schreibe("ANDERE.TXT", "alt");
   Schreibe("ANDERE.TXT.neu~", "neu");
-  Schreibe("LX.NEU", "ANDERE.TXT\n../ANDERE.TXT\n");
-  EXPECT_EQ(LexSuchen("Haus"), "hauz");
-  EXPECT_EQ(Datei("ANDERE.TXT"), "alt");
-  EXPECT_FALSE(fs::exists("LX.NEU"));
+  Schreibe("LX.PDF.Abc123.neu~", "");
+  fs::create_symlink("ANDERE.TXT", "LX.IDX.Link00.neu~");
+  const std::string marken[] = {
+      "ANDERE.TXT\n../ANDERE.TXT\n",
+      "LX.PDF\tANDERE.TXT.neu~\nLX.IDX\tLX.PDF.Abc123.neu~\nLX.PDF\t../LX.PDF.Abc123.neu~\n",
+      "LX.PDF\t/tmp/LX.PDF.Abc123.neu~\n",
+      "LX.IDX\tLX.IDX.Link00.neu~\n",
+  };
+  for (const std::string& marke : marken) {
+    SCOPED_TRACE(marke);
+    Schreibe("LX.NEU", marke);
+    EXPECT_EQ(LexSuchen("Haus"), "hauz");
+    EXPECT_EQ(Datei("ANDERE.TXT"), "alt");
+    EXPECT_EQ(Datei("LX.PDF"), pdf);
+    EXPECT_EQ(Datei("LX.IDX"), idx);
+  }
+  EXPECT_TRUE(fs::is_symlink("LX.IDX.Link00.neu~"));
 }
 
 TEST_F(LexikonTest, FehlgeschlagenesSchreibenLaesstDieAltenDateienGanz) {
@@ -318,8 +349,9 @@ TEST_F(LexikonTest, FehlgeschlagenesSchreibenLaesstDieAltenDateienGanz) {
   dos::SchreibfehlerAb(0);
 
   // The data file is written, the index cannot be: the old data file comes back.
-  fs::create_directory("LX.IDX.neu~");
+  dos::SchreibfehlerBei({"LX.IDX"});
   EXPECT_EQ(LexEintragenStill({"Bus", "bu!s"}), LexAusgang::Schreibfehler);
+  dos::SchreibfehlerBei({});
   EXPECT_EQ(Datei("LX.PDF"), pdf);
   EXPECT_EQ(Datei("LX.IDX"), idx);
   EXPECT_EQ(LexSuchen("Haus"), "hauz");
@@ -327,10 +359,12 @@ TEST_F(LexikonTest, FehlgeschlagenesSchreibenLaesstDieAltenDateienGanz) {
 }
 
 TEST_F(LexikonTest, ErstesAnlegenScheitertOhneReste) {
-  fs::create_directory("LX.IDX.neu~");
+  dos::SchreibfehlerBei({"LX.IDX"});
   EXPECT_EQ(LexEintragenStill({"Haus", "hauz"}), LexAusgang::Schreibfehler);
+  dos::SchreibfehlerBei({});
   EXPECT_FALSE(fs::exists("LX.PDF"));
   EXPECT_FALSE(fs::exists("LX.IDX"));
+  for (const auto& e : fs::directory_iterator(".")) ADD_FAILURE() << "left: " << e.path();
 }
 
 TEST_F(LexikonTest, SchreibfehlerBeendetDasProgrammUeberDenFehlerbericht) {

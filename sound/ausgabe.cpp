@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/dos/dateien.h"
 #include "platform/dos/dos.h"
 #include "platform/pc/pc.h"
 #include "platform/spur/spur.h"
@@ -228,14 +229,13 @@ void BankLaden() {
   size_t n = 0;
   bool fehlt = false;
   std::string problem;
-  if (std::FILE* f = std::fopen(pfad.c_str(), "rb")) {
+  if (std::FILE* f = dos::DateiZumLesen(pfad, &problem)) {
     n = std::fread(bank.proben.data(), 1, kBankGroesse, f);
     if (std::ferror(f)) problem = std::strerror(errno);
     std::fclose(f);
   } else if (errno == ENOENT) {
     fehlt = true;
-  } else {
-    problem = std::strerror(errno);
+    problem.clear();
   }
   bank.Geladen = static_cast<uint16_t>(n);
   bank.Ende = static_cast<uint16_t>(n);

@@ -1,6 +1,14 @@
 #include "speech/zeile.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <functional>
+
+#include <unistd.h>
+
 #include "platform/cp437/cp437.h"
+#include "platform/dos/dateien.h"
 #include "platform/dos/dos.h"
 #include "platform/keyboard/tastatur.h"
 #include "sound/ausgabe.h"
@@ -162,26 +170,139 @@ std::string WortAnCursor(std::string_view zeile, int spalte) {
 
 bool DateiExistiert(const std::string& name) { return dos::DateiLesbar(name); }
 
-std::vector<std::string> TextZeilen(std::string_view roh) {
-  // Ctrl-Z never occurs inside a UTF-8 sequence, so the text can end before
-  // the encoding is decided.
-  if (const size_t strg_z = roh.find(kStrgZ); strg_z != std::string_view::npos) {
-    roh = roh.substr(0, strg_z);
-  }
-  const std::string text = cp437::TextAusDatei(roh, nullptr);
-  std::vector<std::string> zeilen;
-  size_t pos = 0;
-  bool erste = true;
-  while (pos < text.size()) {
-    if (!erste && text[pos] == '\r') {
-      ++pos;
-      if (pos < text.size() && text[pos] == '\n') ++pos;
+namespace {
+
+// A text file's bytes are looked at this far ahead to decide their encoding
+// (a file that ends within it is decided as a whole); beyond it a file is
+// read in pieces, so that memory stays bounded whatever the input is.
+constexpr size_t kVorschau = size_t{1} << 20;
+constexpr size_t kStueck = size_t{1} << 16;
+
+// Cuts program text into the lines of a text file as it comes, piece by
+// piece: CR or CR LF ends a line (a lone LF is an ordinary character), a
+// line of 255 characters ends there. Each line goes to `zeile`, which says
+// whether to go on.
+class Zeilenschnitt {
+ public:
+  explicit Zeilenschnitt(const std::function<bool(std::string&&)>& zeile) : zeile_(zeile) {}
+
+  // False once the receiver has said to stop.
+  bool Weiter(std::string_view text) {
+    for (const char c : text) {
+      if (!weiter_) return false;
+      if (nach_cr_) {
+        nach_cr_ = false;
+        if (c == '\n') continue;
+      }
+      if (c == '\r') {
+        // A CR at the very start ends an empty first line.
+        if (angefangen_ || erste_) Abgeben();
+        angefangen_ = true;
+        nach_cr_ = true;
+      } else {
+        if (angefangen_ && zeile_text_.size() == kZeilenLaenge) Abgeben();
+        angefangen_ = true;
+        zeile_text_ += c;
+      }
+      erste_ = false;
     }
-    erste = false;
-    const size_t anfang = pos;
-    while (pos < text.size() && text[pos] != '\r' && pos - anfang < kZeilenLaenge) ++pos;
-    zeilen.emplace_back(text.substr(anfang, pos - anfang));
+    return weiter_;
   }
+  void Ende() {
+    if (weiter_ && angefangen_) Abgeben();
+    angefangen_ = false;
+  }
+
+ private:
+  void Abgeben() {
+    if (weiter_) weiter_ = zeile_(std::move(zeile_text_));
+    zeile_text_.clear();
+  }
+
+  const std::function<bool(std::string&&)>& zeile_;
+  std::string zeile_text_;
+  bool angefangen_ = false;  // a line is open (perhaps still empty)
+  bool nach_cr_ = false;     // an LF now belongs to the line end before it
+  bool erste_ = true;
+  bool weiter_ = true;
+};
+
+// Reads the bytes that lies gives (0 at the end) as a text file and hands
+// over its lines until zeile says to stop.
+void ZeilenLesen(const std::function<std::ptrdiff_t(char*, size_t)>& lies,
+                 const std::function<bool(std::string&&)>& zeile) {
+  Zeilenschnitt schnitt(zeile);
+  std::string roh;
+  bool ende = false;
+  // Bytes read; false at the end of the text (end of file, Ctrl-Z, error).
+  const auto mehr = [&](size_t bis) {
+    const size_t alt = roh.size();
+    roh.resize(std::max(bis, alt));
+    size_t da = alt;
+    while (da < roh.size()) {
+      const std::ptrdiff_t n = lies(roh.data() + da, roh.size() - da);
+      if (n <= 0) {
+        ende = true;
+        break;
+      }
+      da += static_cast<size_t>(n);
+    }
+    roh.resize(da);
+    // Ctrl-Z never occurs inside a UTF-8 sequence, so the text can end
+    // before the encoding is decided.
+    if (const size_t z = roh.find(kStrgZ, alt); z != std::string::npos) {
+      roh.resize(z);
+      ende = true;
+    }
+  };
+
+  mehr(kVorschau);
+  if (ende) {
+    schnitt.Weiter(cp437::TextAusDatei(roh, nullptr));
+    schnitt.Ende();
+    return;
+  }
+  // What the look ahead shows decides the rest: a UTF-8 file (or plain
+  // ASCII so far) is converted, bytes that are not UTF-8 staying as they
+  // are; any other file is taken byte for byte.
+  std::string_view vorne(roh);
+  vorne.remove_suffix(cp437::OffenesUtf8Ende(vorne));
+  const bool utf8 = cp437::IstUtf8Text(vorne) ||
+                    std::all_of(vorne.begin(), vorne.end(),
+                                [](char c) { return static_cast<uint8_t>(c) < 0x80; });
+  for (;;) {
+    size_t fertig = roh.size();
+    if (utf8 && !ende) fertig -= cp437::OffenesUtf8Ende(roh);
+    const std::string_view stueck(roh.data(), fertig);
+    if (!schnitt.Weiter(utf8 ? cp437::TextAusUtf8Datei(stueck) : std::string(stueck))) return;
+    roh.erase(0, fertig);
+    if (ende) break;
+    mehr(roh.size() + kStueck);
+  }
+  schnitt.Ende();
+}
+
+// Speaks each line, stopping at a key pressed (looked at between lines).
+bool ZeileSprechen(std::string&& zeile) {
+  SprichZeile(zeile);
+  return !tasten::TasteWartet();
+}
+
+}  // namespace
+
+std::vector<std::string> TextZeilen(std::string_view roh) {
+  std::vector<std::string> zeilen;
+  ZeilenLesen(
+      [&roh](char* puffer, size_t n) {
+        n = std::min(n, roh.size());
+        std::copy_n(roh.data(), n, puffer);
+        roh.remove_prefix(n);
+        return static_cast<std::ptrdiff_t>(n);
+      },
+      [&zeilen](std::string&& zeile) {
+        zeilen.push_back(std::move(zeile));
+        return true;
+      });
   return zeilen;
 }
 
@@ -194,15 +315,29 @@ void SprichText(std::string_view roh) {
   tasten::TastenVerwerfen();
 }
 
+void SprichStrom(int fd) {
+  tasten::TastenVerwerfen();
+  ZeilenLesen(
+      [fd](char* puffer, size_t n) {
+        for (;;) {
+          const ssize_t r = ::read(fd, puffer, n);
+          if (r >= 0 || errno != EINTR) return static_cast<std::ptrdiff_t>(r);
+        }
+      },
+      ZeileSprechen);
+  tasten::TastenVerwerfen();
+}
+
 void SprichDatei(const std::string& name) {
-  std::string roh;
-  // A file that vanishes or fails between the test and the read is treated
-  // as missing: nothing is spoken.
-  if (DateiExistiert(name) && dos::LiesDatei(name, &roh)) {
-    SprichText(roh);
-  } else {
+  // A file that cannot be opened (missing, or no regular file) speaks
+  // nothing; a read error ends the text where it happens.
+  const int fd = dos::OeffneZumLesen(name);
+  if (fd < 0) {
     tasten::TastenVerwerfen();
+    return;
   }
+  SprichStrom(fd);
+  ::close(fd);
 }
 
 }  // namespace speech

@@ -24,8 +24,12 @@ std::string WortAbtrennen(std::string_view zeile);
 std::string WortAnCursor(std::string_view zeile, int spalte);
 // Reads the text file aloud line by line, until its end or until a key is
 // pressed (looked at between lines only). Leaves no key behind. A file that
-// cannot be read speaks nothing.
+// cannot be read, or is no regular file, speaks nothing. The file is read as
+// it is spoken, so any length takes little memory.
 void SprichDatei(const std::string& name);
+// The same for what an open descriptor gives (standard input: a pipe, a
+// device or a file), read to its end.
+void SprichStrom(int fd);
 // True when the name is not empty and the file can be opened for reading.
 bool DateiExistiert(const std::string& name);
 
@@ -34,7 +38,8 @@ bool DateiExistiert(const std::string& name);
 void SprichText(std::string_view roh);
 // The lines of a text file as the program reads them: ended by CR or CR LF
 // (a lone LF is an ordinary character), nothing after a Ctrl-Z, at most 255
-// characters each (a longer line is cut into pieces), UTF-8 files converted.
+// characters each (a longer line is cut into pieces), UTF-8 files converted
+// (decided by the first megabyte of a longer file).
 std::vector<std::string> TextZeilen(std::string_view roh);
 
 }  // namespace speech

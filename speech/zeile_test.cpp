@@ -6,8 +6,10 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/audio/senke.h"
@@ -221,6 +223,51 @@ TEST(TextZeilen, ZeilenendenUndLaenge) {
   }
 }
 
+// A text longer than the look-ahead that decides its encoding is read in
+// pieces: lines, characters and line ends across the pieces' borders come
+// out as from a short text; a UTF-8 text is converted to its end, a text in
+// code page 437 taken byte for byte, Ctrl-Z still ends it.
+TEST(TextZeilen, LangerTextInStuecken) {
+  struct Fall {
+    const char* name;
+    std::string zeile_roh, zeile;
+    std::string ende;
+  };
+  const Fall faelle[] = {
+      {"UTF-8",
+       "Gr\xC3\xBC\xC3\x9F"
+       "e \xE2\x82\xAC",
+       "Gr\x81\xE1"
+       "e ?",
+       ""},
+      {"code page 437",
+       "Gr\x81\xE1"
+       "e \x84",
+       "Gr\x81\xE1"
+       "e \x84",
+       ""},
+      {"Ctrl-Z far in", "abc", "abc",
+       "\x1A"
+       "danach"},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    std::string roh;
+    std::vector<std::string> erwartet;
+    // Lines of changing length, so that the borders fall everywhere.
+    for (int i = 0; roh.size() < 3 * 1024 * 1024; ++i) {
+      const std::string nummer = std::to_string(i) + std::string(static_cast<size_t>(i % 7), ' ');
+      roh += nummer + f.zeile_roh + "\r\n";
+      erwartet.push_back(nummer + f.zeile);
+    }
+    roh += f.ende;
+    erwartet.emplace_back();  // after the last line end
+    const std::vector<std::string> zeilen = TextZeilen(roh);
+    ASSERT_EQ(zeilen.size(), erwartet.size());
+    for (size_t i = 0; i < zeilen.size(); ++i) ASSERT_EQ(zeilen[i], erwartet[i]) << "line " << i;
+  }
+}
+
 // A sink that presses a key the first time silence is played, so the key
 // arrives while the first line is still being spoken.
 class TasteImKlang : public audio::Klangsenke {
@@ -270,9 +317,30 @@ TEST_F(Dateisprecher, TasteHaeltNachDerZeileAn) {
   EXPECT_FALSE(tasten::TasteWartet()) << "the key that stopped reading must be consumed";
 }
 
+// What comes through a pipe is read as it comes, to its end.
+TEST_F(Dateisprecher, LiestEinenStrom) {
+  int rohr[2];
+  ASSERT_EQ(::pipe(rohr), 0);
+  const std::string text = "Eins.\r\nZwei.";
+  ASSERT_EQ(::write(rohr[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  ::close(rohr[1]);
+  SprichStrom(rohr[0]);
+  ::close(rohr[0]);
+  EXPECT_EQ(Gesprochen(),
+            "rate 11000\nword \"Eins.\"\nrate 12000\npause 400\n"
+            "rate 11000\nword \"Zwei.\"\nrate 12000\npause 400\n");
+}
+
+// Missing, or no regular file (a FIFO would stop the program until someone
+// wrote to it): nothing is spoken, and nothing waits.
 TEST_F(Dateisprecher, FehlendeDateiSprichtNichts) {
+  const std::string rohr = pfad_ + ".rohr";
+  ASSERT_EQ(::mkfifo(rohr.c_str(), 0600), 0);
   tasten::Einspeisen('a');
   SprichDatei(pfad_ + ".fehlt");
+  SprichDatei(rohr);
+  SprichDatei("/dev/zero");
+  std::filesystem::remove(rohr);
   SprichDatei("");
   EXPECT_EQ(spur_, "");
   EXPECT_FALSE(tasten::TasteWartet());

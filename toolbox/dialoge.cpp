@@ -162,12 +162,12 @@ struct DateiEintrag {
 fs::path GrossKleinEgal(const fs::path& p) {
   std::error_code fehler;
   if (fs::exists(fs::symlink_status(p, fehler)) || !p.has_filename()) return p;
-  const std::string gesucht = GrossSchrift(cp437::AusUtf8(p.filename().string()));
+  const std::string gesucht = GrossSchrift(cp437::Anzeigename(p.filename().string()));
   fs::path gefunden;
   int treffer = 0;
   for (fs::directory_iterator it(p.parent_path(), fehler), ende; !fehler && it != ende;
        it.increment(fehler)) {
-    if (GrossSchrift(cp437::AusUtf8(it->path().filename().string())) == gesucht) {
+    if (GrossSchrift(cp437::Anzeigename(it->path().filename().string())) == gesucht) {
       gefunden = it->path();
       ++treffer;
     }
@@ -231,10 +231,12 @@ class LadeDialog {
          it.increment(fehler)) {
       const std::string name = it->path().filename().string();
       std::error_code f2;
+      // Only what can be opened as a text: no FIFO, device or socket.
       if (it->is_directory(f2)) {
-        if (name[0] != '.') verzeichnisse.push_back({name, cp437::AusUtf8(name), true});
-      } else if (fnmatch(muster_.c_str(), name.c_str(), FNM_CASEFOLD | FNM_PERIOD) == 0) {
-        dateien.push_back({name, cp437::AusUtf8(name), false});
+        if (name[0] != '.') verzeichnisse.push_back({name, cp437::Anzeigename(name), true});
+      } else if (it->is_regular_file(f2) &&
+                 fnmatch(muster_.c_str(), name.c_str(), FNM_CASEFOLD | FNM_PERIOD) == 0) {
+        dateien.push_back({name, cp437::Anzeigename(name), false});
       }
     }
     auto nach_name = [](const DateiEintrag& a, const DateiEintrag& b) {
@@ -251,7 +253,7 @@ class LadeDialog {
   }
 
   // The name line offers the pattern, marked, so that typing replaces it.
-  void MaskeZeigen() { Anbieten(cp437::AusUtf8(muster_)); }
+  void MaskeZeigen() { Anbieten(cp437::Anzeigename(muster_)); }
 
   void Anbieten(const std::string& text) {
     feld_.text = text.substr(0, static_cast<size_t>(feld_.maxlaenge));
@@ -261,7 +263,7 @@ class LadeDialog {
 
   void Zeichnen() {
     const auto& pal = AktuellePalette();
-    std::string pfad = cp437::AusUtf8(dir_.string());
+    std::string pfad = cp437::Anzeigename(dir_.string());
     if (pfad.size() > 48) pfad = "..." + pfad.substr(pfad.size() - 45);
     pfad.resize(48, ' ');
     WinSchreiben(3, 3, pfad);
@@ -321,11 +323,14 @@ class LadeDialog {
       return -1;
     }
     // A name as the list shows it stands for that entry, also when its
-    // spelling on disk is not UTF-8; anything else typed is code page 437.
+    // spelling on disk is not UTF-8 or has characters without a form;
+    // anything else typed is code page 437. Names shown alike stand for none.
     std::string system = cp437::NachUtf8(name);
+    int gleich_gezeigt = 0;
     for (const auto& d : liste_) {
-      if (d.anzeige == name) system = d.name;
+      if (d.anzeige == name && ++gleich_gezeigt == 1) system = d.name;
     }
+    if (gleich_gezeigt > 1) system = cp437::NachUtf8(name);
     if (HatJoker(system)) {
       muster_.clear();
       Setze(system);
@@ -491,8 +496,9 @@ int DlgSpeichernUnter(std::string& name, int maxlaenge) {
   DlgRahmen(h, "Speichern unter");
   WinSchreiben(3, 2, "Dateiname:");
   Eingabezeile feld;
+  const std::string angeboten = cp437::Anzeigename(name);
   FeldEinrichten(feld, WinBildSpalte(h, 14), WinBildZeile(h, 2), 36, std::clamp(maxlaenge, 1, 255),
-                 name, AktuellePalette().feld);
+                 angeboten, AktuellePalette().feld);
   FeldMarkieren(feld, AktuellePalette().auswahl);
   for (;;) {
     const Ereignis e = NaechstesEreignis(h);
@@ -507,8 +513,9 @@ int DlgSpeichernUnter(std::string& name, int maxlaenge) {
     std::string neu = feld.text;
     while (!neu.empty() && neu.back() == ' ') neu.pop_back();
     while (!neu.empty() && neu.front() == ' ') neu.erase(0, 1);
-    // The name is typed in code page 437; the file system knows it in UTF-8.
-    const std::string systemname = cp437::NachUtf8(neu);
+    // A name typed is code page 437, which the file system knows in UTF-8;
+    // the name offered and kept stays the file's own, byte for byte.
+    const std::string systemname = neu == angeboten ? name : cp437::NachUtf8(neu);
     if (!DateinameGueltig(systemname)) {
       DlgMeldung("Der eingegebene Dateiname ist ung\x81ltig!", 1);
       FeldZeigen(feld);
@@ -516,7 +523,7 @@ int DlgSpeichernUnter(std::string& name, int maxlaenge) {
     }
     std::error_code fehler;
     if (fs::exists(fs::path(systemname), fehler)) {
-      const int r = DlgJaNein(" Die Datei " + neu +
+      const int r = DlgJaNein(" Die Datei " + cp437::Anzeigename(systemname) +
                               "\r ist schon vorhanden. Soll sie\r \x81"
                               "berschrieben werden?");
       if (r != 1) {
@@ -524,7 +531,7 @@ int DlgSpeichernUnter(std::string& name, int maxlaenge) {
         continue;
       }
     }
-    name = neu;
+    name = systemname;
     return 1;
   }
 }

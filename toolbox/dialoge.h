@@ -21,10 +21,10 @@ int DlgJaNein(std::string_view text);
 // Load dialog: the mask (for example "*.TXT", may name a directory; code
 // page 437) comes in, the full path of the chosen file (as the file system
 // spells it) goes out. A name line, which has the focus first and shows the
-// mask marked, and a list of the matching files and of the directories to
-// move into; Tab, Shift+Tab (and Down from the name line, Up from the list's
-// top) move between them. Enter on the name line loads the file named there,
-// or takes a mask or a directory typed there and shows the list anew (a name
+// mask marked, and a list of the matching regular files (names shown in code
+// page 437, '?' for what it cannot show) and of the directories to move into; Tab, Shift+Tab (and
+// Down from the name line, Up from the list's top) move between them. Enter on the name line loads
+// the file named there, or takes a mask or a directory typed there and shows the list anew (a name
 // that differs in case only from one file stands for it, as masks match
 // either case); a name that matches no file gives a message and the dialog
 // stays. Enter or a
@@ -37,8 +37,10 @@ int DlgDateiLaden(std::string& maske);
 // directory, and its directory exists.
 bool DateinameGueltig(std::string_view name);
 
-// Save-as dialog: the name comes in and goes out (at most maxlaenge
-// characters, code page 437). It is offered marked, so typing replaces it.
+// Save-as dialog: the name comes in and goes out as the file system spells
+// it. It is offered marked as it is shown (code page 437, at most maxlaenge
+// characters), so typing replaces it; a name typed is code page 437, a name
+// left as offered stays the file's own byte for byte.
 // A bad name gives "Der eingegebene Dateiname ist ungültig!"; an existing
 // file is overwritten only after a yes/no question.
 int DlgSpeichernUnter(std::string& name, int maxlaenge);

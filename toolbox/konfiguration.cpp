@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/dos/dos.h"
+#include "platform/dos/dateien.h"
 #include "platform/screen/bildschirm.h"
 #include "toolbox/dialoge.h"
 #include "toolbox/farben.h"

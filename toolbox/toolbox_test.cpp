@@ -11,10 +11,12 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "help/hilfe.h"
 #include "platform/cp437/cp437.h"
+#include "platform/dos/dateien.h"
 #include "platform/dos/dos.h"
 #include "platform/keyboard/tastatur.h"
 #include "platform/screen/bildschirm.h"
@@ -664,9 +666,10 @@ TEST_F(ToolboxTest, SpeichernUnter) {
   const std::string vorhanden = (ordner_ / "da.txt").string();
   std::ofstream(vorhanden) << "x";
   fs::create_directories(ordner_ / "verz");
-  // On disk in UTF-8, typed in code page 437.
+  // On disk in UTF-8, typed in code page 437; the dialog gives the name on disk.
   std::ofstream(ordner_ / "b\xC3\xA4r.txt") << "x";
-  const std::string baer = (ordner_ / "b").string() + "\x84r.txt";
+  const std::string baer_getippt = (ordner_ / "b").string() + "\x84r.txt";
+  const std::string baer = (ordner_ / "b\xC3\xA4r.txt").string();
   fs::create_directories(ordner_ / "verz\xC3\xA4");
   const std::string neu = (ordner_ / "neu.txt").string();
   struct Fall {
@@ -713,13 +716,13 @@ TEST_F(ToolboxTest, SpeichernUnter) {
        "NONAME.TXT",
        "schon vorhanden"},
       {"an existing file with an umlaut, yes",
-       baer,
+       baer_getippt,
        {taste::Enter, 'j'},
        1,
        baer,
        "schon vorhanden"},
       {"an existing file with an umlaut, no, then Esc",
-       baer,
+       baer_getippt,
        {taste::Enter, 'n', taste::Esc},
        0,
        "NONAME.TXT",
@@ -764,6 +767,33 @@ TEST_F(ToolboxTest, SpeichernUnter) {
   dos::SetzeSpeicherBudget(10);
   std::string name = "X";
   EXPECT_EQ(DlgSpeichernUnter(name, 128), 2);
+}
+
+// A name the program has from the file system (not UTF-8, or with a
+// character code page 437 has no form for) is offered as it can be shown;
+// kept as offered it stays the file's own name, byte for byte.
+TEST_F(ToolboxTest, SpeichernUnterBehaeltDenNamenDerDatei) {
+  struct Fall {
+    std::string name, angeboten;
+  };
+  const Fall faelle[] = {
+      {"\xE4rger.txt", "?rger.txt"},
+      {"\xE2\x82\xAC.txt", "?.txt"},
+      {"\xCE\xA3.txt", "\xE4.txt"},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.angeboten);
+    kopflos::Kopflos kf;
+    K(kf.Dann([&] {
+      EXPECT_EQ(kopflos::TextBei(27, 11, static_cast<int>(f.angeboten.size())),
+                cp437::NachUtf8(f.angeboten));
+    }),
+      taste::Enter);
+    std::string name = f.name;
+    EXPECT_EQ(DlgSpeichernUnter(name, 128), 1);
+    EXPECT_EQ(name, f.name);
+    EXPECT_TRUE(kf.Fertig());
+  }
 }
 
 // The name comes marked: typed over at once, cleared, or kept and edited
@@ -1017,28 +1047,40 @@ TEST_F(LadeTest, GrossUndKleinschreibung) {
   }
 }
 
-// Names on disk are UTF-8 (or, seldom, other bytes); the dialog shows and
-// takes them in code page 437 and gives back the name as it is on disk.
+// Names on disk are UTF-8 (or, seldom, other bytes); the dialog shows them
+// in code page 437 ('?' for what it cannot show: never as some other file's
+// name), takes names typed in code page 437 and gives back the name as it is
+// on disk.
 TEST_F(LadeTest, NamenMitUmlauten) {
   std::ofstream(ordner_ / "b\xC3\xA4r.txt") << "x";
-  std::ofstream(ordner_ / "\xE4rger.txt") << "x";  // Latin-1, not UTF-8
+  std::ofstream(ordner_ / "\xE4rger.txt") << "x";      // Latin-1, not UTF-8
+  std::ofstream(ordner_ / "\xCE\xA3rger.txt") << "x";  // Σ, which code page 437 has at 0xE4
+  std::ofstream(ordner_ / "\xE2\x82\xAC.txt") << "x";  // €, which it has not
   struct Fall {
     const char* name;
     std::function<void(kopflos::Kopflos&)> skript;
     std::string pfad;
   };
+  // The list: "?.txt", "?rger.txt", "bär.txt", "Σrger.txt".
   const Fall faelle[] = {
       {"typed", [](auto& k) { K(k.Text("bär.txt"), taste::Enter); }, In("b\xC3\xA4r.txt")},
       {"from the list", [](auto& k) { K(K(k, taste::Tab).Text("bb"), taste::Enter); },
        In("b\xC3\xA4r.txt")},
       {"a name that is not UTF-8, through the name line",
        [](auto& k) {
-         K(k, taste::Tab);
-         for (int i = 0; i < 3; ++i) K(k, taste::Runter);
-         K(k.Dann([] { EXPECT_EQ(kopflos::TextBei(23, 6, 10), "Σrger.txt "); }), taste::Tab);
+         K(K(k, taste::Tab), taste::Runter);
+         K(k.Dann([] { EXPECT_EQ(kopflos::TextBei(23, 6, 10), "?rger.txt "); }), taste::Tab);
          K(k, taste::Enter);
        },
        In("\xE4rger.txt")},
+      {"the UTF-8 name its bytes would show", [](auto& k) { K(k.Text("Σrger.txt"), taste::Enter); },
+       In("\xCE\xA3rger.txt")},
+      {"a character without a form, from the list",
+       [](auto& k) {
+         K(k.Dann([] { EXPECT_NE(FindeZeile(" ?.txt"), 0); }), taste::Tab);
+         K(k, taste::Enter);
+       },
+       In("\xE2\x82\xAC.txt")},
   };
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.name);
@@ -1049,6 +1091,22 @@ TEST_F(LadeTest, NamenMitUmlauten) {
     EXPECT_EQ(DlgDateiLaden(maske), 1);
     EXPECT_EQ(maske, f.pfad);
   }
+}
+
+// Only what can be opened as a text is listed: no FIFO (which would stop the
+// program when opened), no socket or device.
+TEST_F(LadeTest, ListeZeigtNurGewoehnlicheDateien) {
+  std::ofstream(ordner_ / "text.txt") << "x";
+  ASSERT_EQ(::mkfifo((ordner_ / "rohr.txt").c_str(), 0600), 0);
+  fs::create_symlink("text.txt", ordner_ / "link.txt");
+  kopflos::Kopflos kf;
+  std::string liste;
+  K(kf.Dann([&] { liste = Alles(); }), taste::Esc);
+  std::string maske = In("*.txt");
+  EXPECT_EQ(DlgDateiLaden(maske), 0);
+  EXPECT_NE(liste.find(" text.txt"), std::string::npos) << liste;
+  EXPECT_NE(liste.find(" link.txt"), std::string::npos) << liste;
+  EXPECT_EQ(liste.find("rohr.txt"), std::string::npos) << liste;
 }
 
 TEST_F(LadeTest, LangeListeRollt) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "lexicon/grundlexikon.h"
+#include "platform/dos/dateien.h"
 #include "platform/dos/dos.h"
 
 namespace lexikon::pruefung {

@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/dos/dos.h"
+#include "platform/dos/dateien.h"
 
 namespace lexikon::pruefung {
 

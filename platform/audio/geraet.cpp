@@ -28,8 +28,8 @@ class StillerFehlerkanal {
  public:
   StillerFehlerkanal() {
     std::fflush(stderr);
-    alt_ = dup(2);
-    const int null = open("/dev/null", O_WRONLY);
+    alt_ = fcntl(2, F_DUPFD_CLOEXEC, 3);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (null >= 0) {
       dup2(null, 2);
       close(null);

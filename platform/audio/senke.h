@@ -55,9 +55,13 @@ bool OeffneGeraet(std::string* meldung);
 // system reports it for the stream (time from a sample's write to its
 // sound); negative while no device is open.
 double GeraetLatenz();
+// The most samples a WAV file holds: its RIFF size (the 36 bytes of header
+// after it, then the data) must fit in 32 bits.
+inline constexpr uint64_t kWavHoechstens = (0xFFFFFFFFull - 36) / 2;
 // Opens a WAV file (16-bit mono PCM at kRate) and makes it the sink of the
 // run; the file is complete once the sink is replaced. False, with the reason
-// in *fehler, when it cannot be created.
-bool OeffneWav(const std::string& pfad, std::string* fehler);
+// in *fehler, when it cannot be created. Sound beyond hoechstens samples is
+// left out, and completing the file then fails with the reason.
+bool OeffneWav(const std::string& pfad, std::string* fehler, uint64_t hoechstens = kWavHoechstens);
 
 }  // namespace audio

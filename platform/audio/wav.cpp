@@ -3,14 +3,23 @@
 // its own writes a full piece while the next one fills, so that rendering a
 // long text costs the time of making the sound or of writing it, whichever is
 // longer, rather than both.
+//
+// The file is plain WAV, whose size fields hold 32 bits: at kWavHoechstens
+// samples it is full. What comes after is left out and said when the file is
+// completed, rather than wrapping the sizes into a file that claims a
+// fraction of its length.
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <sndfile.h>
+#include <unistd.h>
 
 #include "platform/audio/senke.h"
 
@@ -21,7 +30,9 @@ class WavSenke : public Klangsenke {
  public:
   static constexpr size_t kStueck = 1 << 17;
 
-  explicit WavSenke(SNDFILE* datei) : datei_(datei) { puffer_.reserve(kStueck); }
+  WavSenke(SNDFILE* datei, uint64_t hoechstens) : datei_(datei), platz_(hoechstens) {
+    puffer_.reserve(kStueck);
+  }
   ~WavSenke() override { Abschliessen(nullptr); }
   bool Abschliessen(std::string* fehler) override {
     if (datei_) {
@@ -49,6 +60,7 @@ class WavSenke : public Klangsenke {
 
   void Schreibe(std::span<const int16_t> proben) override {
     geschrieben_ += proben.size();
+    proben = proben.first(Passt(proben.size()));
     if (puffer_.size() + proben.size() > kStueck) Leeren();
     if (proben.size() >= kStueck) {
       // Too large for a piece: written here, after the pieces before it.
@@ -62,6 +74,7 @@ class WavSenke : public Klangsenke {
 
   void Stille(size_t n) override {
     geschrieben_ += n;
+    n = Passt(n);
     while (n > 0) {
       if (puffer_.size() == kStueck) Leeren();
       const size_t stueck = std::min(n, kStueck - puffer_.size());
@@ -71,6 +84,24 @@ class WavSenke : public Klangsenke {
   }
 
  private:
+  // How many of n samples still fit into the file; the first time some do
+  // not, that is the file's fault to report.
+  size_t Passt(size_t n) {
+    if (n <= platz_) {
+      platz_ -= n;
+      return n;
+    }
+    const auto passt = static_cast<size_t>(platz_);
+    platz_ = 0;
+    std::unique_lock sperre(mutex_);
+    if (fehler_.empty()) {
+      fehler_ =
+          "the WAV format ends at 4 GiB (13 h 31 min of sound); the sound after that is "
+          "not in the file";
+    }
+    return passt;
+  }
+
   bool SchreibeRoh(const int16_t* proben, size_t n) {
     return sf_write_short(datei_, proben, static_cast<sf_count_t>(n)) == static_cast<sf_count_t>(n);
   }
@@ -113,6 +144,7 @@ class WavSenke : public Klangsenke {
   }
 
   SNDFILE* datei_;
+  uint64_t platz_;                  // samples the file still takes
   std::vector<int16_t> puffer_;     // filling, on the caller's thread
   std::vector<int16_t> unterwegs_;  // being written while voll_
   std::mutex mutex_;
@@ -125,17 +157,25 @@ class WavSenke : public Klangsenke {
 
 }  // namespace
 
-bool OeffneWav(const std::string& pfad, std::string* fehler) {
+bool OeffneWav(const std::string& pfad, std::string* fehler, uint64_t hoechstens) {
   SF_INFO info{};
   info.samplerate = Klangsenke::kRate;
   info.channels = 1;
   info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-  SNDFILE* datei = sf_open(pfad.c_str(), SFM_WRITE, &info);
-  if (!datei) {
-    if (fehler) *fehler = sf_strerror(nullptr);
+  // Opened here so that it is closed on exec: a program started from the
+  // full screen must not hold the file.
+  const int fd = ::open(pfad.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    if (fehler) *fehler = std::strerror(errno);
     return false;
   }
-  SetzeSenke(std::make_unique<WavSenke>(datei));
+  SNDFILE* datei = sf_open_fd(fd, SFM_WRITE, &info, SF_TRUE);
+  if (!datei) {
+    if (fehler) *fehler = sf_strerror(nullptr);
+    ::close(fd);
+    return false;
+  }
+  SetzeSenke(std::make_unique<WavSenke>(datei, hoechstens));
   return true;
 }
 

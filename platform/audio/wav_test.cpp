@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sndfile.h>
 #include <unistd.h>
@@ -82,6 +84,64 @@ TEST(WavSenkeTest, EveryPieceArrivesInOrder) {
     while (abweichung < datei.size() && datei[abweichung] == erwartet[abweichung]) ++abweichung;
     EXPECT_EQ(abweichung, datei.size()) << "first difference at sample " << abweichung;
   }
+}
+
+std::string WavPfad(const char* name) {
+  return (std::filesystem::temp_directory_path() /
+          (std::string(name) + "_" + std::to_string(getpid()) + ".wav"))
+      .string();
+}
+
+// A WAV file's sizes have 32 bits: at its limit the file is complete and
+// true to its length, what came after is left out, and completing it says
+// so (a file that wrapped its sizes would claim a fraction of its length).
+TEST(WavSenkeTest, FullFileStopsAtItsLimitAndSaysSo) {
+  EXPECT_LE(audio::kWavHoechstens * 2 + 36, 0xFFFFFFFFull);
+  EXPECT_GT((audio::kWavHoechstens + 1) * 2 + 36, 0xFFFFFFFFull);
+  struct Fall {
+    size_t grenze;
+    bool voll;
+  };
+  for (const Fall f : {Fall{1300, false}, Fall{1000, true}}) {
+    SCOPED_TRACE(f.grenze);
+    const std::string pfad = WavPfad("wav_grenze");
+    std::string fehler;
+    ASSERT_TRUE(audio::OeffneWav(pfad, &fehler, f.grenze)) << fehler;
+    const std::vector<int16_t> eins(600, 7), zwei(400, 9);
+    audio::Senke().Schreibe(eins);
+    audio::Senke().Stille(300);
+    audio::Senke().Schreibe(zwei);
+    EXPECT_EQ(audio::Senke().Geschrieben(), 1300u);
+    EXPECT_EQ(audio::SenkeAbschliessen(&fehler), !f.voll);
+    EXPECT_EQ(fehler.find("the WAV format ends at 4 GiB") == 0, f.voll) << fehler;
+
+    SF_INFO info{};
+    const std::vector<int16_t> datei = LiesWav(pfad, &info);
+    std::remove(pfad.c_str());
+    std::vector<int16_t> erwartet = eins;
+    erwartet.insert(erwartet.end(), 300, 0);
+    erwartet.insert(erwartet.end(), zwei.begin(), zwei.end());
+    erwartet.resize(std::min(erwartet.size(), f.grenze));
+    EXPECT_EQ(datei, erwartet);
+  }
+}
+
+// A program started while the file is open (the full screen's shell) must
+// not hold it.
+TEST(WavSenkeTest, FileIsClosedOnExec) {
+  const std::string pfad = WavPfad("wav_cloexec");
+  std::string fehler;
+  ASSERT_TRUE(audio::OeffneWav(pfad, &fehler)) << fehler;
+  int gefunden = 0;
+  for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code f;
+    if (std::filesystem::read_symlink(e.path(), f) != pfad) continue;
+    ++gefunden;
+    EXPECT_NE(::fcntl(std::stoi(e.path().filename().string()), F_GETFD) & FD_CLOEXEC, 0);
+  }
+  EXPECT_EQ(gefunden, 1);
+  audio::SetzeSenke(nullptr);
+  std::remove(pfad.c_str());
 }
 
 }  // namespace

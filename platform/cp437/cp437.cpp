@@ -178,6 +178,23 @@ std::string Umsetzen(std::string_view utf8, bool textdatei) {
 
 std::string AusUtf8(std::string_view utf8) { return Umsetzen(utf8, false); }
 
+std::string Anzeigename(std::string_view systemname) {
+  std::string aus;
+  for (size_t pos = 0; pos < systemname.size();) {
+    char32_t z;
+    const size_t n = DekodiereUtf8(systemname, pos, &z);
+    if (n == 0) {
+      aus += '?';
+      ++pos;
+      continue;
+    }
+    pos += n;
+    const int b = AusUnicode(z);
+    aus += b < 0 ? '?' : static_cast<char>(b);
+  }
+  return aus;
+}
+
 bool IstUtf8Text(std::string_view roh) {
   bool nicht_ascii = false;
   for (size_t pos = 0; pos < roh.size();) {
@@ -201,6 +218,21 @@ std::string TextAusDatei(std::string_view roh, Kodierung* kodierung) {
       std::all_of(roh.begin(), roh.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; });
   if (kodierung) *kodierung = ascii ? Kodierung::Utf8 : Kodierung::Bytes;
   return std::string(roh);
+}
+
+std::string TextAusUtf8Datei(std::string_view roh) { return Umsetzen(roh, true); }
+
+size_t OffenesUtf8Ende(std::string_view roh) {
+  for (size_t zurueck = 1; zurueck <= 3 && zurueck <= roh.size(); ++zurueck) {
+    const auto b = static_cast<uint8_t>(roh[roh.size() - zurueck]);
+    if ((b & 0xC0) == 0x80) continue;  // a continuation byte: the start lies further back
+    const size_t laenge = (b & 0xE0) == 0xC0   ? 2
+                          : (b & 0xF0) == 0xE0 ? 3
+                          : (b & 0xF8) == 0xF0 ? 4
+                                               : 1;
+    return laenge > zurueck ? zurueck : 0;
+  }
+  return 0;
 }
 
 std::string TextFuerDatei(std::string_view text, Kodierung kodierung) {

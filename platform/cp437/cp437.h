@@ -26,6 +26,12 @@ std::string NachUtf8(std::string_view text);
 // UTF-8 bytes are taken as they stand.
 std::string AusUtf8(std::string_view utf8);
 
+// A file name as the system spells it, for showing and nothing else: UTF-8
+// converted, and both a character without a form and a byte that is not
+// UTF-8 shown as '?' (taken as a code page 437 byte it would show as some
+// other file's name). The program keeps the name itself to open the file.
+std::string Anzeigename(std::string_view systemname);
+
 // True when the bytes are valid UTF-8 and hold at least one non-ASCII
 // character: such a text file is converted when read and written back as
 // UTF-8. A plain ASCII file counts as UTF-8 as well (its bytes are the same
@@ -39,6 +45,13 @@ enum class Kodierung { Bytes, Utf8 };
 // pictures that code page 437 shows for its control bytes (☺, ♪, →, §, ¶ ...)
 // become '?': taken as those bytes they would end lines or the whole text.
 std::string TextAusDatei(std::string_view roh, Kodierung* kodierung);
+// The conversion TextAusDatei makes of a UTF-8 file, for a file read piece
+// by piece once its encoding is decided: bytes that are not UTF-8 stay as
+// they are. The piece must not end inside a character.
+std::string TextAusUtf8Datei(std::string_view roh);
+// How many bytes at the end of roh begin a UTF-8 character that goes on
+// beyond it (0 to 3).
+size_t OffenesUtf8Ende(std::string_view roh);
 // Program text to file bytes in the given encoding.
 std::string TextFuerDatei(std::string_view text, Kodierung kodierung);
 

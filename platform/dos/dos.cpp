@@ -1,17 +1,11 @@
 #include "platform/dos/dos.h"
 
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <thread>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/audio/senke.h"
 #include "platform/spur/spur.h"
@@ -23,7 +17,6 @@ struct DosZustand {
   std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
   bool virtuell = false;
   uint64_t virtuelle_ms = 0;
-  int schreibfehler = 0;
   std::string programm_pfad;
   uint64_t budget = 16ull * 1024 * 1024;
   uint64_t genommen = 0;
@@ -63,107 +56,6 @@ void VirtuelleUhr(bool an) {
 }
 
 void VorstellenUm(uint32_t ms) { z.virtuelle_ms += ms; }
-
-bool LiesDatei(const std::string& pfad, std::string* inhalt, std::string* grund) {
-  std::FILE* f = std::fopen(pfad.c_str(), "rb");
-  if (!f) {
-    if (grund) *grund = std::strerror(errno);
-    return false;
-  }
-  std::string daten;
-  // Room for the whole file at once: growing the string piece by piece
-  // costs a large file more than reading it.
-  struct stat st {};
-  if (::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-    daten.reserve(static_cast<size_t>(st.st_size));
-  }
-  char puffer[65536];
-  size_t n;
-  while ((n = std::fread(puffer, 1, sizeof puffer, f)) > 0) daten.append(puffer, n);
-  const bool fehler = std::ferror(f);
-  const int err = errno;
-  std::fclose(f);
-  if (fehler) {
-    if (grund) *grund = std::strerror(err);
-    return false;
-  }
-  *inhalt = std::move(daten);
-  return true;
-}
-
-namespace {
-
-// Through a symbolic link the file it names is replaced, not the link.
-std::string Ziel(const std::string& pfad) {
-  std::error_code fehler;
-  if (std::filesystem::is_symlink(pfad, fehler)) {
-    auto echt = std::filesystem::weakly_canonical(pfad, fehler);
-    if (!fehler) return echt.string();
-  }
-  return pfad;
-}
-
-}  // namespace
-
-std::string NeueDatei(const std::string& pfad) { return Ziel(pfad) + ".neu~"; }
-
-bool SchreibeDateiNeben(const std::string& pfad, std::string_view inhalt, std::string* grund) {
-  if (z.schreibfehler > 0) {
-    --z.schreibfehler;
-    if (grund) *grund = std::strerror(ENOSPC);
-    return false;
-  }
-  const std::string ziel = Ziel(pfad);
-  // The new file keeps the old one's permissions.
-  struct stat alt {};
-  const bool gab_es = ::stat(ziel.c_str(), &alt) == 0;
-  const std::string neu = ziel + ".neu~";
-  std::FILE* f = std::fopen(neu.c_str(), "wb");
-  if (!f) {
-    if (grund) *grund = std::strerror(errno);
-    return false;
-  }
-  if (gab_es) fchmod(fileno(f), alt.st_mode & 07777);
-  bool gut = std::fwrite(inhalt.data(), 1, inhalt.size(), f) == inhalt.size();
-  gut = std::fflush(f) == 0 && gut;
-  gut = fsync(fileno(f)) == 0 && gut;
-  const int err = errno;
-  gut = std::fclose(f) == 0 && gut;
-  if (!gut) {
-    if (grund) *grund = std::strerror(err ? err : EIO);
-    std::remove(neu.c_str());
-  }
-  return gut;
-}
-
-bool ErsetzeDurchNeue(const std::string& pfad, std::string* grund) {
-  const std::string ziel = Ziel(pfad);
-  const std::string neu = ziel + ".neu~";
-  if (std::rename(neu.c_str(), ziel.c_str()) != 0) {
-    if (grund) *grund = std::strerror(errno);
-    return false;
-  }
-  return true;
-}
-
-bool SchreibeDateiAtomar(const std::string& pfad, std::string_view inhalt, std::string* grund) {
-  if (!SchreibeDateiNeben(pfad, inhalt, grund)) return false;
-  if (!ErsetzeDurchNeue(pfad, grund)) {
-    std::remove(NeueDatei(pfad).c_str());
-    return false;
-  }
-  return true;
-}
-
-void SchreibfehlerAb(int n) { z.schreibfehler = n; }
-
-bool DateiLesbar(const std::string& pfad) {
-  if (pfad.empty()) return false;
-  std::FILE* f = std::fopen(pfad.c_str(), "rb");
-  if (!f) return false;
-  std::fclose(f);
-  return !std::filesystem::is_directory(pfad);
-}
 
 void SetzeProgrammPfad(const std::string& pfad) {
   // The link already names the file by its absolute path with every link

@@ -1,6 +1,6 @@
 // What the program needs of DOS: the millisecond wait on the sound timeline,
-// the clock, the program's own path and data files, whole-file reads and
-// atomic writes, the memory budget and the run-time error exit.
+// the clock, the program's own path and data files, the memory budget and
+// the run-time error exit.
 #pragma once
 
 #include <cstdint>
@@ -28,26 +28,7 @@ void VirtuelleUhr(bool an);
 void VorstellenUm(uint32_t ms);
 
 // --- Files --------------------------------------------------------------
-// Reads a whole file. False (and *grund set to the system's reason in
-// German or English) when it cannot be opened or read.
-bool LiesDatei(const std::string& pfad, std::string* inhalt, std::string* grund = nullptr);
-// Writes a whole file atomically: to a new file beside it, then renamed over
-// the old one, so a failure half-way leaves the old file whole. False (with
-// the reason) on any failure; the old file is then untouched.
-bool SchreibeDateiAtomar(const std::string& pfad, std::string_view inhalt,
-                         std::string* grund = nullptr);
-// The two halves of SchreibeDateiAtomar, for updates of several files that
-// must land together: the complete new file beside the old one (NeueDatei),
-// then the rename over the old one.
-bool SchreibeDateiNeben(const std::string& pfad, std::string_view inhalt,
-                        std::string* grund = nullptr);
-bool ErsetzeDurchNeue(const std::string& pfad, std::string* grund = nullptr);
-std::string NeueDatei(const std::string& pfad);
-// Fault injection for tests: the next n atomic writes fail as if the disk
-// were full (0 turns it off).
-void SchreibfehlerAb(int n);
-// True when the name is not empty and the file can be opened for reading.
-bool DateiLesbar(const std::string& pfad);
+// Reading and saving files by name: platform/dos/dateien.h.
 
 // Where a file that comes with the program lives: the current directory,
 // then $TALVOREX_DATA, then share/talvorex beside the program's bin/, then,

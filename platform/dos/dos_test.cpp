@@ -1,7 +1,5 @@
 #include "platform/dos/dos.h"
 
-#include <filesystem>
-
 #include <gtest/gtest.h>
 
 #include "platform/audio/senke.h"
@@ -28,37 +26,6 @@ TEST(Warte, AddsSilenceToTheTimelineAndTracesIt) {
   spur::Mitschneiden(nullptr);
   EXPECT_EQ(audio::Senke().Geschrieben(), 4410u + 3087u);
   EXPECT_EQ(spur_text, "pause 100\npause 70\n");
-}
-
-TEST_F(SchreibeDateiAtomar, FailureLeavesTheOldFileWhole) {
-  const std::string pfad = (ordner_ / "a.txt").string();
-  ASSERT_TRUE(dos::SchreibeDateiAtomar(pfad, "alt"));
-  dos::SchreibfehlerAb(1);
-  std::string grund;
-  EXPECT_FALSE(dos::SchreibeDateiAtomar(pfad, "neu", &grund));
-  EXPECT_FALSE(grund.empty());
-  std::string inhalt;
-  ASSERT_TRUE(dos::LiesDatei(pfad, &inhalt));
-  EXPECT_EQ(inhalt, "alt");
-  EXPECT_TRUE(dos::SchreibeDateiAtomar(pfad, "neu"));
-  ASSERT_TRUE(dos::LiesDatei(pfad, &inhalt));
-  EXPECT_EQ(inhalt, "neu");
-}
-
-TEST_F(SchreibeDateiAtomar, KeepsPermissionsAndWritesThroughALink) {
-  const std::string echt = (ordner_ / "echt.txt").string();
-  const std::string link = (ordner_ / "link.txt").string();
-  ASSERT_TRUE(dos::SchreibeDateiAtomar(echt, "alt"));
-  fs::permissions(echt, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-  fs::create_symlink("echt.txt", link);
-
-  ASSERT_TRUE(dos::SchreibeDateiAtomar(link, "neu"));
-  EXPECT_TRUE(fs::is_symlink(link));
-  std::string inhalt;
-  ASSERT_TRUE(dos::LiesDatei(echt, &inhalt));
-  EXPECT_EQ(inhalt, "neu");
-  EXPECT_EQ(fs::status(echt).permissions(),
-            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
 TEST(Uhr, VirtualClockTicksAt18Point2PerSecond) {

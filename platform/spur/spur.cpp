@@ -34,7 +34,8 @@ bool OeffneDatei(const std::string& pfad) {
     z.datei = stdout;
     return true;
   }
-  z.datei = std::fopen(pfad.c_str(), "w");
+  // Closed on exec: a program the user starts from here must not hold it.
+  z.datei = std::fopen(pfad.c_str(), "we");
   z.eigene_datei = z.datei != nullptr;
   return z.datei != nullptr;
 }

@@ -9,6 +9,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include "platform/terminal/terminalschutz.h"
+
 namespace tasten {
 namespace {
 
@@ -28,6 +30,8 @@ bool LiesTerminal(TastenLeser& leser, int warte_ms, void (*bei_signal)()) {
   std::vector<Eingabe> eingaben;
   char puffer[4096];
   for (;;) {
+    // A SIGTERM or SIGHUP noted meanwhile ends the program here.
+    EndeSignalPruefen();
     int64_t jetzt = JetztMs();
     int64_t frist = ende - jetzt;
     if (DecoderWartet(leser.decoder))

@@ -25,6 +25,8 @@ struct Schutz {
   void (*beim_ende)() = nullptr;
   bool handler_gesetzt = false;
   bool atexit_gesetzt = false;
+  Notfall notfall = nullptr;
+  volatile sig_atomic_t signal_wartet = 0;  // SIGTERM or SIGHUP noted for the next wait
   struct sigaction vorher[NSIG] = {};
 };
 Schutz schutz;
@@ -50,7 +52,16 @@ void Zuruecksetzen() {
 }
 
 void BeimSignal(int signal, siginfo_t* info, void* /*kontext*/) {
+  // Unsaved work is kept outside the handler, at the program's next wait
+  // for a key, where its state is whole.
+  if ((signal == SIGTERM || signal == SIGHUP) && schutz.notfall != nullptr &&
+      schutz.signal_wartet == 0) {
+    schutz.signal_wartet = signal;
+    alarm(kNotfallSekunden);
+    return;
+  }
   Zuruecksetzen();
+  if (signal == SIGALRM) _exit(128 + schutz.signal_wartet);
   if (std::find(kEndeSignale.begin(), kEndeSignale.end(), signal) != kEndeSignale.end())
     _exit(128 + signal);
   // The earlier action (the default, or a sanitizer's report) takes the
@@ -81,6 +92,7 @@ void HandlerSetzen() {
     sigaction(s, &neu, nullptr);
   }
   for (int s : kAbsturzSignale) sigaction(s, &neu, &schutz.vorher[s]);
+  sigaction(SIGALRM, &neu, &schutz.vorher[SIGALRM]);
 }
 
 void HandlerEntfernen() {
@@ -88,6 +100,7 @@ void HandlerEntfernen() {
   schutz.handler_gesetzt = false;
   for (int s : kEndeSignale) sigaction(s, &schutz.vorher[s], nullptr);
   for (int s : kAbsturzSignale) sigaction(s, &schutz.vorher[s], nullptr);
+  sigaction(SIGALRM, &schutz.vorher[SIGALRM], nullptr);
 }
 
 }  // namespace
@@ -112,6 +125,23 @@ void TerminalSchuetzen(int fd, const termios& modi, int fd_aus, std::string_view
 void TerminalSchutzAufheben() {
   schutz.aktiv = 0;
   HandlerEntfernen();
+}
+
+void BeimEndeSignal(Notfall notfall) { schutz.notfall = notfall; }
+
+void EndeSignalPruefen() {
+  const int signal = schutz.signal_wartet;
+  if (signal == 0) return;
+  alarm(0);
+  const std::string zeile = schutz.notfall != nullptr ? schutz.notfall(signal) : std::string();
+  BeimExit();
+  size_t geschrieben = 0;
+  while (geschrieben < zeile.size()) {
+    const ssize_t n = write(STDERR_FILENO, zeile.data() + geschrieben, zeile.size() - geschrieben);
+    if (n <= 0) break;
+    geschrieben += static_cast<size_t>(n);
+  }
+  _exit(128 + signal);
 }
 
 }  // namespace tasten

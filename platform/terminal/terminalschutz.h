@@ -6,6 +6,7 @@
 // The front ends that change the terminal's modes register here.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include <termios.h>
@@ -21,5 +22,19 @@ void TerminalSchuetzen(int fd, const termios& modi, int fd_aus, std::string_view
                        void (*beim_ende)() = nullptr);
 // The program has put the terminal back itself: nothing more to do.
 void TerminalSchutzAufheben();
+
+// What the program does on SIGTERM or SIGHUP before it ends (keep unsaved
+// work), and the line it then has for standard error (empty: none). With
+// one set, such a signal is only noted, and the next wait for a key
+// (EndeSignalPruefen) runs it, restores the terminal, writes the line and
+// ends with 128 + the signal. If no wait for a key comes within
+// kNotfallSekunden, or the signal comes again, the program ends at once as
+// without one. nullptr: none.
+using Notfall = std::string (*)(int signal);
+inline constexpr unsigned kNotfallSekunden = 10;
+void BeimEndeSignal(Notfall notfall);
+// Called by the key readers at every wait: ends the program as above when
+// such a signal has come; else returns at once.
+void EndeSignalPruefen();
 
 }  // namespace tasten

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include "platform/dos/dos.h"
+#include "platform/dos/dateien.h"
 
 namespace pruefung {
 

@@ -19,7 +19,7 @@
 #include "editor/text.h"
 #include "editor/zustand.h"
 #include "lexicon/lexikon.h"
-#include "platform/dos/dos.h"
+#include "platform/dos/dateien.h"
 #include "sound/ausgabe.h"
 #include "tests/faults/ordner.h"
 #include "tools/lexikon/werkzeug.h"
@@ -183,38 +183,40 @@ TEST(FaultsAbbruch, LexiconToolKilledAtManyPoints) {
 }
 
 // An update writes both new files before it renames either. Made certain
-// here without timing luck: the index's new file is a FIFO, so the program
-// stops while opening it, after the data file's new version is written, and
-// is killed there: the old pair must still stand.
+// here without timing luck: the update runs in a child that stops for good
+// once the index's new file is complete (the data file's is by then), and is
+// killed there: the old pair must still stand, also for the next reader.
 TEST(FaultsAbbruch, LexiconKilledBetweenDataAndIndexIsStillInStep) {
   Ordner ordner;
   GrossesLexikon(2000);
   const Paar alt = LexJetzt();
-  ASSERT_EQ(::mkfifo(dos::NeueDatei(lexikon::kLexIndexDatei).c_str(), 0644), 0);
+  int rohr[2];
+  ASSERT_EQ(::pipe(rohr), 0);
   std::fflush(nullptr);
   const pid_t kind = ::fork();
-  if (kind == 0) Werkzeug({"add", "Mango", "mango"})();
-  // The data file's new version is complete (beside the old one, or already
-  // renamed over it) when the program reaches the index.
-  const std::string daten_neben = dos::NeueDatei(lexikon::kLexDaten);
-  const uintmax_t neue_groesse = alt.daten.size() + lexikon::kLexSatz;
-  auto daten_fertig = [&] {
-    std::error_code f;
-    return fs::file_size(daten_neben, f) == neue_groesse ||
-           fs::file_size(lexikon::kLexDaten, f) == neue_groesse;
-  };
-  const auto ende = Uhr::now() + std::chrono::seconds(5);
-  while (!daten_fertig() && Uhr::now() < ende) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  if (kind == 0) {
+    ::close(rohr[0]);
+    dos::VorDemErsetzen([&rohr](const std::string& pfad) {
+      if (pfad != lexikon::kLexIndexDatei) return;
+      const char da = 1;
+      if (::write(rohr[1], &da, 1) != 1) ::_exit(3);
+      for (;;) ::pause();
+    });
+    lexikon::LexEintragenStill({"Mango", "mango"});
+    ::_exit(0);
   }
-  EXPECT_TRUE(daten_fertig());
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ::close(rohr[1]);
+  char da = 0;
+  EXPECT_EQ(::read(rohr[0], &da, 1), 1) << "the update ended before the index";
+  ::close(rohr[0]);
   ::kill(kind, SIGKILL);
   ::waitpid(kind, nullptr, 0);
+  int neue = 0;
+  for (const auto& e : fs::directory_iterator(".")) neue += e.path().string().ends_with(".neu~");
+  EXPECT_EQ(neue, 2) << "both new files are beside the old ones";
+  lexikon::LexVollenden();
+  EXPECT_EQ(LexJetzt(), alt);
   ResteWeg();
-  const Paar jetzt = LexJetzt();
-  EXPECT_TRUE(jetzt.daten == alt.daten || jetzt.index != alt.index)
-      << "the new data file beside the old index";
   EXPECT_EQ(Pruefe(), 0);
 }
 

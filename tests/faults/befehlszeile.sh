@@ -2,7 +2,7 @@
 # The command-line programs in a broken environment: no sound device, a short,
 # empty or unreadable sample bank, a current directory that cannot be written, an
 # unreadable SETUP.DAT, and odd inputs (a line of 100 000 characters, a
-# binary file, a word of 100 000 characters). Each goes on, or refuses with
+# binary file, a word of 100 000 characters, standard input without end). Each goes on, or refuses with
 # one clear line, and never crashes. Cases the machine cannot stage (a mount,
 # another user) are skipped with a note.
 set -u
@@ -177,5 +177,16 @@ rc=$?
 (cd "$d" && "$programm" --say "$lang" --wav ton.wav 2>meldung.txt)
 rc=$?
 [ $rc = 0 ] || [ $rc = 2 ] || fehler "--say mit 100 000 Zeichen: rc=$rc"
+# Standard input that never ends (before, all of it was read into memory,
+# 1 GB a second, until the program broke down): read as it comes, in little
+# memory, until it is stopped.
+(cd "$d" && exec "$programm" --read - --wav ton.wav </dev/zero) &
+pid=$!
+sleep 2
+rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2>/dev/null)
+kill "$pid" 2>/dev/null
+wait "$pid" 2>/dev/null
+[ -n "$rss" ] || fehler "--read - </dev/zero: nach 2 s schon beendet"
+[ "$rss" -lt 300000 ] || fehler "--read - </dev/zero: $rss kB nach 2 s"
 echo "lange Zeile, Binärdatei, langes Wort: ohne Absturz"
 echo OK

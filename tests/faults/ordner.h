@@ -20,7 +20,7 @@
 #include <unistd.h>
 
 #include "lexicon/lexikon.h"
-#include "platform/dos/dos.h"
+#include "platform/dos/dateien.h"
 
 namespace faults {
 

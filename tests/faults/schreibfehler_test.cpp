@@ -1,7 +1,7 @@
 // Every file the program writes over, saved while the write cannot succeed:
 // the failure injected in platform/dos, a disk that is really full, a
-// read-only folder, and the new file's name taken by a folder (which makes
-// just one file of a pair fail). Each time the old file must stay whole,
+// read-only folder, and a failure of just the named files (which makes one
+// file of a pair fail). Each time the old file must stay whole,
 // what is in memory must stay as it was, the user must be told, and the
 // same save must succeed once the fault is gone.
 #include <cstdlib>
@@ -17,6 +17,7 @@
 #include "editor/zustand.h"
 #include "lexicon/lexdialog.h"
 #include "lexicon/lexikon.h"
+#include "platform/dos/dateien.h"
 #include "platform/dos/dos.h"
 #include "platform/pc/pc.h"
 #include "platform/spur/spur.h"
@@ -24,6 +25,7 @@
 #include "platform/testing/kopflos.h"
 #include "sound/ausgabe.h"
 #include "tests/faults/ordner.h"
+#include "tests/faults/text.h"
 #include "toolbox/ereignis.h"
 #include "toolbox/konfiguration.h"
 #include "toolbox/toolbox.h"
@@ -32,7 +34,7 @@
 namespace faults {
 namespace {
 
-enum class Fehlerart { Eingespeist, PlatteVoll, NurLesen, WegVersperrt };
+enum class Fehlerart { Eingespeist, PlatteVoll, NurLesen, EineDatei };
 
 std::string Name(const ::testing::TestParamInfo<Fehlerart>& info) {
   switch (info.param) {
@@ -42,8 +44,8 @@ std::string Name(const ::testing::TestParamInfo<Fehlerart>& info) {
       return "PlatteVoll";
     case Fehlerart::NurLesen:
       return "NurLesen";
-    case Fehlerart::WegVersperrt:
-      return "WegVersperrt";
+    case Fehlerart::EineDatei:
+      return "EineDatei";
   }
   return "?";
 }
@@ -73,8 +75,7 @@ class SchreibfehlerTest : public ::testing::TestWithParam<Fehlerart> {
     dos::SetzeSpeicherBudget(16ull * 1024 * 1024);
   }
 
-  // The fault on. For WegVersperrt the names whose new file cannot be
-  // made (platform/dos writes it beside the file, then renames it over).
+  // The fault on. For EineDatei the names whose save fails.
   void Stoeren(std::vector<std::string> versperrt) {
     switch (GetParam()) {
       case Fehlerart::Eingespeist:
@@ -86,9 +87,8 @@ class SchreibfehlerTest : public ::testing::TestWithParam<Fehlerart> {
       case Fehlerart::NurLesen:
         ASSERT_TRUE(ordner_.NurLesen());
         break;
-      case Fehlerart::WegVersperrt:
-        for (const auto& n : versperrt) fs::create_directory(dos::NeueDatei(n));
-        versperrt_ = std::move(versperrt);
+      case Fehlerart::EineDatei:
+        dos::SchreibfehlerBei(std::move(versperrt));
         break;
     }
   }
@@ -96,11 +96,10 @@ class SchreibfehlerTest : public ::testing::TestWithParam<Fehlerart> {
     dos::SchreibfehlerAb(0);
     ordner_.Leeren();
     ordner_.Beschreibbar();
-    for (const auto& n : versperrt_) fs::remove(dos::NeueDatei(n));
-    versperrt_.clear();
+    dos::SchreibfehlerBei({});
   }
   // Whether a save that writes several files fails for all of them.
-  bool AlleVersperrt() const { return GetParam() != Fehlerart::WegVersperrt; }
+  bool AlleVersperrt() const { return GetParam() != Fehlerart::EineDatei; }
 
   // Nothing but the test's own files is left: no half-written new file.
   void KeineResteAusser(const std::vector<std::string>& erlaubt) {
@@ -109,7 +108,6 @@ class SchreibfehlerTest : public ::testing::TestWithParam<Fehlerart> {
       if (n == "FUELLUNG" || n == "talvorex") continue;  // the settings record's folder
       bool ok = false;
       for (const auto& a : erlaubt) ok = ok || n == a;
-      for (const auto& v : versperrt_) ok = ok || n == fs::path(dos::NeueDatei(v)).filename();
       EXPECT_TRUE(ok) << "left behind: " << n;
     }
   }
@@ -124,20 +122,9 @@ class SchreibfehlerTest : public ::testing::TestWithParam<Fehlerart> {
   Ordner ordner_;
   kopflos::Kopflos kf_;
   std::string spur_;
-  std::vector<std::string> versperrt_;
 };
 
 // --- Text and block files -----------------------------------------------------
-
-editor::EdiText TextAus(const std::vector<std::string>& zeilen) {
-  editor::EdiText t;
-  editor::EdiZeile* letzte = nullptr;
-  for (const auto& s : zeilen) {
-    editor::EdiZeileEinfuegen(letzte, editor::EdiTextAnlegen(s));
-    if (!t.erste) t.erste = letzte;
-  }
-  return t;
-}
 
 std::vector<std::string> Zeilen(const editor::EdiText& t) {
   std::vector<std::string> v;
@@ -404,7 +391,7 @@ TEST_P(SchreibfehlerTest, SettingsRecord) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, SchreibfehlerTest,
                          ::testing::Values(Fehlerart::Eingespeist, Fehlerart::PlatteVoll,
-                                           Fehlerart::NurLesen, Fehlerart::WegVersperrt),
+                                           Fehlerart::NurLesen, Fehlerart::EineDatei),
                          Name);
 
 }  // namespace

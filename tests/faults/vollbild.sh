@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The full-screen program in a real terminal (tmux) under faults: SIGTERM,
 # SIGHUP and SIGINT in several states end it with the terminal restored and
-# no half-written file; a terminal made smaller than 80 x 25 shows the notice
+# no half-written file; SIGTERM and SIGHUP with a text not saved leave its
+# emergency copy and say where it is; a terminal made smaller than 80 x 25 shows the notice
 # and then the screen again; no sound device and a short sample bank are
 # told once and the program goes on; a folder it cannot write makes the end
 # say so and still end cleanly.
@@ -64,6 +65,32 @@ for fall in TERM:143:titel HUP:129:menue INT:130:haupt; do
   e2e_wiederhergestellt "$name"
   keine_reste "$name" "$d"
   echo "SIG$sig ($zustand): $ende, Terminal wiederhergestellt"
+done
+
+# --- SIGTERM and SIGHUP with a text not saved: the emergency copy -----------------
+for fall in TERM:143 HUP:129; do
+  IFS=: read -r sig rc <<<"$fall"
+  name="not_$(echo "$sig" | tr 'A-Z' 'a-z')"
+  d="$E2E_TMP/$name"
+  mkdir -p "$d" "$E2E_TMP/cfg.$name"
+  printf 'Alter Brief.\r\n' >"$d/BRIEF.TXT"
+  e2e_start "$name" "cd '$d' && XDG_CONFIG_HOME='$E2E_TMP/cfg.$name' sh -c 'echo \$\$ > \"$E2E_TMP/pid.$name\"; exec \"$programm\" --wav \"$E2E_TMP/ton.$name.wav\" BRIEF.TXT 2>\"$E2E_TMP/fehler.$name\"'
+echo \"ENDE rc=\$?\"; stty -a; sleep 60"
+  e2e_warte "$name" "Esc, F10 = Ende Editor"
+  e2e_tasten "$name" N e u Space
+  e2e_warte "$name" "Neu Alter Brief." 5
+  kill -s "$sig" "$(cat "$E2E_TMP/pid.$name")"
+  e2e_warte "$name" "ENDE rc=" 15
+  ende=$(e2e_bildschirm "$name" | grep -o 'ENDE rc=[0-9]*')
+  [ "$ende" = "ENDE rc=$rc" ] || e2e_fehler "$name" "SIG$sig mit Text: $ende statt rc=$rc"
+  e2e_wiederhergestellt "$name"
+  [ "$(od -An -c "$d/BRIEF.TXT.sav" 2>/dev/null | tr -s ' ')" = "$(printf 'Neu Alter Brief.\r\n' | od -An -c | tr -s ' ')" ] ||
+    e2e_fehler "$name" "Notkopie fehlt oder falsch: $(cat "$d/BRIEF.TXT.sav" 2>&1)"
+  [ "$(cat "$d/BRIEF.TXT")" = "$(printf 'Alter Brief.\r')" ] || e2e_fehler "$name" "BRIEF.TXT verändert"
+  [ "$(cat "$E2E_TMP/fehler.$name")" = "talvorex: ended by SIG$sig; the text that was not saved is in $d/BRIEF.TXT.sav" ] ||
+    e2e_fehler "$name" "Meldung auf stderr: $(cat "$E2E_TMP/fehler.$name")"
+  keine_reste "$name" "$d"
+  echo "SIG$sig mit Text: $ende, Notkopie BRIEF.TXT.sav, Terminal wiederhergestellt"
 done
 
 # --- A terminal too small, and large again ---------------------------------------

@@ -12,6 +12,7 @@
 
 #include "lexicon/grundlexikon.h"
 #include "platform/cp437/cp437.h"
+#include "platform/dos/dateien.h"
 #include "platform/dos/dos.h"
 #include "tools/grundlexikon/grundlexbau.h"
 

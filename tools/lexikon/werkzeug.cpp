@@ -11,7 +11,7 @@
 
 #include "lexicon/lexikon.h"
 #include "platform/cp437/cp437.h"
-#include "platform/dos/dos.h"
+#include "platform/dos/dateien.h"
 
 namespace lexwerkzeug {
 
