@@ -35,6 +35,14 @@ Formanten LpcFormanten(std::span<const double> x, double rate);
 // middle of x; the DC bin is left out.
 double Schwerpunkt(std::span<const double> x, double rate);
 
+// Energy below against energy above, in dB: the power spectrum of x (Hann-windowed frames
+// of 20 ms, one after another) summed over tief_von..tief_bis Hz and over hoch_von..hoch_bis
+// Hz. One value per frame, so a sound that changes across its stretch shows it. A nasal's
+// murmur has nearly all its energy below 500 Hz; a vowel has much of it above 1 kHz.
+std::vector<double> Bandverhaeltnis(std::span<const double> x, double rate, double tief_von = 50,
+                                    double tief_bis = 500, double hoch_von = 1000,
+                                    double hoch_bis = 4000);
+
 // Pitch period in samples (normalised autocorrelation with parabolic refinement) between
 // rate/fmax and rate/fmin; 0 when x shows no clear periodicity.
 double Grundperiode(std::span<const double> x, double rate, double fmin = 60, double fmax = 300);

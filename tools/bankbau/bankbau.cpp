@@ -164,7 +164,9 @@ constexpr double kVoll = 8.0;
 // boundaries of shorter stretches inside a recording are dips to the rest level a few samples wide,
 // set on the quiet end of a pitch period (see Daempfe). The second s recording ("z") is voiceless
 // like the first: the rules write it for final s as well, where a voiced s would be wrong. "E" is
-// the schwa.
+// the schwa. n and ng are taken from a nasal at the end of the utterance: between two vowels,
+// espeak's nasal phoneme holds its release into the next vowel in its second half, and a stretch
+// cut from it sounds like a vowel.
 constexpr Aufnahme kAufnahmen[] = {
     {"[[A:]]", "A:", kHalten, 0, 1800, 0.2, kVoll},
     {"[[e:]]", "e:", kHalten, 2000, 3650, 0.2, kVoll},
@@ -191,8 +193,8 @@ constexpr Aufnahme kAufnahmen[] = {
     {"[[Aka]]", "k", kSprengen, 37450, 38600, 0, 4.0},
     {"[[AlA:]]", "l", kHalten, 38760, 39960, 0.25, kVoll},
     {"[[AmA:]]", "m", kHalten, 40180, 41910, 0.25, kVoll},
-    {"[[AnA:]]", "n", kHalten, 42024, 43390, 0.25, kVoll},
-    {"[[INA:]]", "N", kHalten, 43600, 45700, 0.25, kVoll},
+    {"[[An]]", "n", kHalten, 42024, 43390, 0.1, kVoll},
+    {"[[IN]]", "N", kHalten, 43600, 45700, 0.1, kVoll},
     {"[[ArA:]]", "R", kHalten, 46000, 47022, 0.25, kVoll},
     {"[[s]]", "s", kRauschen, 47120, 49120, 0.08, 4.5},
     {"[[Asa]]", "s", kRauschen, 49260, 50890, 0.12, 4.5},
@@ -423,6 +425,12 @@ void Bericht(const std::vector<uint8_t>& bank) {
           LpcFormanten(s.subspan(x.size() - fuenftel * 5 / 2, fuenftel * 2), kBankRate);
       std::snprintf(puffer, sizeof puffer, "  F1 %4.0f -> %4.0f Hz  F2 %4.0f -> %4.0f Hz", vorn.f1,
                     hinten.f1, vorn.f2, hinten.f2);
+      zeile += puffer;
+    } else if (b.art == Lautart::kSonorant) {
+      const std::vector<double> balance = Bandverhaeltnis(x, kBankRate);
+      const auto [tiefstes, hoechstes] = std::minmax_element(balance.begin(), balance.end());
+      std::snprintf(puffer, sizeof puffer, "  F1 %4.0f Hz  low/high %+3.0f..%+3.0f dB",
+                    LpcFormanten(x, kBankRate).f1, *tiefstes, *hoechstes);
       zeile += puffer;
     } else if (b.art == Lautart::kReibelaut) {
       std::snprintf(puffer, sizeof puffer, "  centroid %4.0f Hz", Schwerpunkt(x, kBankRate));

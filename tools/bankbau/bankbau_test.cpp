@@ -139,6 +139,29 @@ TEST_F(BankTest, DiphthongsGlideBetweenTheirVowels) {
   }
 }
 
+// A nasal is its murmur, with nearly all its energy below 500 Hz in every 20 ms of the
+// stretch and a low first resonance; a stretch cut across the release into the next vowel
+// falls towards the vowel's balance (below 0 dB) at its end and sounds like a vowel.
+TEST_F(BankTest, NasalsAreMurmurThroughout) {
+  struct Fall {
+    std::string_view name;
+    double balance_min;  // dB, low band 50..500 Hz against 1..4 kHz, in the weakest frame
+    double f1_max;
+  };
+  for (const Fall fall : {Fall{"m", 5, 350}, Fall{"n", 15, 400}, Fall{"n!", 15, 500}}) {
+    const std::vector<double> x = Signal(fall.name);
+    const std::vector<double> balance = Bandverhaeltnis(x, kBankRate);
+    const Formanten f = LpcFormanten(x, kBankRate);
+    ASSERT_FALSE(balance.empty());
+    const double schwaechste = *std::min_element(balance.begin(), balance.end());
+    SCOPED_TRACE(std::string(fall.name) + ": weakest frame " + std::to_string(schwaechste) +
+                 " dB, F1 " + std::to_string(f.f1));
+    EXPECT_GE(schwaechste, fall.balance_min);
+    ASSERT_TRUE(f.gefunden);
+    EXPECT_LE(f.f1, fall.f1_max);
+  }
+}
+
 // s and its second recording hiss highest, then sch, then the ich-sound, then the
 // ach-sound.
 TEST_F(BankTest, FricativesAreOrderedBySpectralCentroid) {
@@ -239,6 +262,18 @@ TEST(Messung, LpcFindsTheResonancesOfASyntheticVowel) {
   ASSERT_TRUE(f.gefunden);
   EXPECT_NEAR(f.f1, 700, 50);
   EXPECT_NEAR(f.f2, 1200, 50);
+}
+
+TEST(Messung, BandBalanceOfSines) {
+  // 200 Hz lies in the low band, 2000 Hz in the high one; equal sines balance at 0 dB.
+  std::vector<double> tief = Sinus(200, kBankRate, 1200), hoch = Sinus(2000, kBankRate, 1200);
+  std::vector<double> beide(tief.size());
+  for (size_t i = 0; i < beide.size(); ++i) beide[i] = tief[i] + hoch[i];
+  for (double b : Bandverhaeltnis(tief, kBankRate)) EXPECT_GT(b, 40);
+  for (double b : Bandverhaeltnis(hoch, kBankRate)) EXPECT_LT(b, -40);
+  const std::vector<double> gemischt = Bandverhaeltnis(beide, kBankRate);
+  EXPECT_EQ(gemischt.size(), 1200 / static_cast<size_t>(kBankRate * 0.020));
+  for (double b : gemischt) EXPECT_NEAR(b, 0, 1);
 }
 
 TEST(Aufbereitung, RateConversionKeepsPitchAndLevel) {
