@@ -156,7 +156,12 @@ using enum Verfahren;
 constexpr double kVoll = 8.0;
 
 // Where stretches share bytes, one recording covers all of them: "a" is the first part
-// of "a:", "e" and "ä" are the last parts of "e:" and "ä:", "o" the last part of "o:".
+// of "a:", "o" the last part of "o:". "e" and "ä" are the last parts of "e:" and "ä:", and
+// the rules write "e:" for a final e and for be- and ge- as often as for a long e, "ä:" for
+// the endings -en, -er and -el as often as for a short e: so "e:" and "ä:" begin with their
+// vowel (a long e for 800 samples, an open e for 700) and end in a schwa, which is then
+// nearly all of "e" and "ä", the symbols a schwa is typed or looked up as. The vowel and the
+// schwa meet on a quiet point of the period, as the stretch boundaries do.
 // "o!" (9200..10400) reaches 400 samples into "o:" (10000..11600): the short o fills
 // 9200..10000 and the long o begins at 10000, so "o:" and "o" hold nothing but the long
 // vowel, and "o!" ends in 400 samples of the long o (the same pitch, joined on a quiet
@@ -169,9 +174,11 @@ constexpr double kVoll = 8.0;
 // cut from it sounds like a vowel.
 constexpr Aufnahme kAufnahmen[] = {
     {"[[A:]]", "A:", kHalten, 0, 1800, 0.2, kVoll},
-    {"[[e:]]", "e:", kHalten, 2000, 3650, 0.2, kVoll},
+    {"[[e:]]", "e:", kHalten, 2000, 2800, 0.2, kVoll},
+    {"[[@]]", "@", kHalten, 2800, 3650, 0.2, kVoll},
     {"[[E]]", "E", kHalten, 3700, 5400, 0.2, kVoll},
-    {"[[E:]]", "E:", kHalten, 5800, 7200, 0.2, kVoll},
+    {"[[E:]]", "E:", kHalten, 5800, 6500, 0.2, kVoll},
+    {"[[@]]", "@", kHalten, 6500, 7200, 0.2, kVoll},
     {"[[i:]]", "i:", kHalten, 7200, 8400, 0.2, kVoll},
     {"[[I]]", "I", kHalten, 8500, 9200, 0.2, kVoll},
     {"[[O]]", "O", kHalten, 9200, 10000, 0.2, kVoll},

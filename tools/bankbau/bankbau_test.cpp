@@ -88,13 +88,13 @@ struct VokalFall {
 };
 
 // Usual ranges of the first two formants of German vowels, for a male voice.
+// "e", "ä" and "E" are schwas (see below).
 constexpr VokalFall kVokale[] = {
-    {"a:", 600, 1000, 1000, 1600}, {"a", 600, 1000, 1000, 1600}, {"e:", 250, 500, 1900, 2700},
-    {"e", 250, 500, 1900, 2700},   {"e!", 400, 700, 1600, 2300}, {"ä:", 400, 700, 1600, 2300},
-    {"ä", 400, 700, 1600, 2300},   {"i:", 200, 400, 1900, 2800}, {"i", 250, 450, 1800, 2600},
-    {"o:", 350, 600, 600, 1100},   {"o", 350, 600, 600, 1100},   {"o!", 450, 700, 700, 1200},
-    {"ö:", 300, 550, 1300, 1800},  {"ö!", 400, 650, 1200, 1700}, {"u:", 200, 450, 500, 1100},
-    {"u", 250, 500, 600, 1200},    {"ü:", 200, 450, 1500, 2100}, {"ü", 250, 450, 1500, 2100},
+    {"a:", 600, 1000, 1000, 1600}, {"a", 600, 1000, 1000, 1600}, {"e!", 400, 700, 1600, 2300},
+    {"i:", 200, 400, 1900, 2800},  {"i", 250, 450, 1800, 2600},  {"o:", 350, 600, 600, 1100},
+    {"o", 350, 600, 600, 1100},    {"o!", 450, 700, 700, 1200},  {"ö:", 300, 550, 1300, 1800},
+    {"ö!", 400, 650, 1200, 1700},  {"u:", 200, 450, 500, 1100},  {"u", 250, 500, 600, 1200},
+    {"ü:", 200, 450, 1500, 2100},  {"ü", 250, 450, 1500, 2100},
 };
 
 TEST_F(BankTest, VowelsHaveTheFormantsOfGermanVowels) {
@@ -105,6 +105,38 @@ TEST_F(BankTest, VowelsHaveTheFormantsOfGermanVowels) {
     ASSERT_TRUE(f.gefunden);
     EXPECT_GE(f.f1, fall.f1_min);
     EXPECT_LE(f.f1, fall.f1_max);
+    EXPECT_GE(f.f2, fall.f2_min);
+    EXPECT_LE(f.f2, fall.f2_max);
+  }
+}
+
+// The rules write "e:" for a final e and the prefixes be- and ge- as well as for a long e, and
+// "ä:" for the endings -en, -er, -el as well as for a short e; "e" (the end of "e:") and "ä"
+// (the end of "ä:") stand for a schwa in typed and looked-up phoneme strings. So "e:" and "ä:"
+// begin with their vowel and end in a schwa, and "e", "ä" and "E" are schwas: F1 about 500 Hz,
+// F2 about 1500 Hz, where a long e has 2200 Hz.
+TEST_F(BankTest, UnstressedEndingsSoundLikeASchwa) {
+  struct Fall {
+    std::string_view name;
+    double von, bis;  // the part of the stretch measured, as shares of its length
+    double f2_min, f2_max;
+  };
+  constexpr Fall kFaelle[] = {
+      {"e:", 0, 0.45, 1950, 2700}, {"e:", 0.55, 1, 1300, 1750}, {"ä:", 0, 0.45, 1750, 2300},
+      {"ä:", 0.55, 1, 1300, 1750}, {"e", 0, 1, 1300, 1750},     {"ä", 0, 1, 1300, 1750},
+      {"E", 0, 1, 1300, 1750},
+  };
+  for (const Fall& fall : kFaelle) {
+    const std::vector<double> x = Signal(fall.name);
+    const auto von = static_cast<size_t>(fall.von * static_cast<double>(x.size()));
+    const auto bis = static_cast<size_t>(fall.bis * static_cast<double>(x.size()));
+    const Formanten f = LpcFormanten(std::span<const double>(x).subspan(von, bis - von), kBankRate);
+    SCOPED_TRACE(std::string(fall.name) + " " + std::to_string(fall.von) + ".." +
+                 std::to_string(fall.bis) + ": F1 " + std::to_string(f.f1) + " F2 " +
+                 std::to_string(f.f2));
+    ASSERT_TRUE(f.gefunden);
+    EXPECT_GE(f.f1, 350);
+    EXPECT_LE(f.f1, 650);
     EXPECT_GE(f.f2, fall.f2_min);
     EXPECT_LE(f.f2, fall.f2_max);
   }
