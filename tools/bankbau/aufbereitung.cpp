@@ -106,6 +106,32 @@ size_t LeisePhase(std::span<const double> x, size_t periode, size_t breite) {
   return beste;
 }
 
+size_t Sprengstelle(std::span<const double> x, size_t fenster) {
+  if (x.size() < fenster + 1 || fenster == 0) return 0;
+  std::vector<double> energie(x.size() - fenster, 0.0);
+  double staerkste = 0;
+  for (size_t a = 0; a < energie.size(); ++a) {
+    for (size_t i = a + 1; i <= a + fenster; ++i)
+      energie[a] += (x[i] - x[i - 1]) * (x[i] - x[i - 1]);
+    staerkste = std::max(staerkste, energie[a]);
+  }
+  if (staerkste <= 0) return 0;
+  // The burst ends the closure, the quietest 10 ms of the plosive (silence, or a voice bar
+  // with little change from sample to sample); the end of a vowel before it does not count.
+  const size_t breite = std::min(energie.size(), 10 * fenster);
+  size_t ruhe = 0;
+  double leiseste = -1;
+  for (size_t a = 0; a + breite <= energie.size(); a += fenster) {
+    double summe = 0;
+    for (size_t i = a; i < a + breite; i += fenster) summe += energie[i];
+    if (leiseste < 0 || summe < leiseste) leiseste = summe, ruhe = a;
+  }
+  for (size_t a = ruhe; a < energie.size(); ++a) {
+    if (energie[a] >= staerkste / 4) return a;
+  }
+  return 0;
+}
+
 void Blende(std::span<double> x, size_t null, size_t laenge, bool nach_rechts) {
   for (size_t d = 0; d <= laenge; ++d) {
     const double w =

@@ -31,6 +31,12 @@ std::vector<double> Pendeln(std::span<const double> x, size_t n);
 // energy folded over the periods and smoothed over breite samples.
 size_t LeisePhase(std::span<const double> x, size_t periode, size_t breite);
 
+// Where a plosive's burst begins in x: after the quietest 10 ms (the closure), the first 1 ms
+// (fenster samples) whose change from sample to sample (the signal's high frequencies, which
+// a voice bar lacks) carries a quarter of the energy of the strongest such millisecond; 0 for
+// silence.
+size_t Sprengstelle(std::span<const double> x, size_t fenster = 12);
+
 // Multiplies x so that it is 0 at sample null and rises as a raised cosine over the
 // laenge samples on the side given: nach_rechts = true fades in after null, false fades out
 // before it. Samples beyond the fade stay as they are.

@@ -134,7 +134,7 @@ enum class Verfahren {
   kHalten,    // voiced and steady: the middle of the phoneme, periods repeated if too short
   kRauschen,  // noise: the middle of the phoneme, turned back and forth if too short
   kGleiten,   // diphthong: the whole glide, fitted to the stretch period by period
-  kSprengen   // plosive: burst and release from a carrier, rest level in front (the closure)
+  kSprengen   // plosive: a short closure, then burst and release from a carrier
 };
 
 struct Aufnahme {
@@ -143,8 +143,9 @@ struct Aufnahme {
   Verfahren verfahren;
   uint16_t anfang;  // the part of the bank this recording fills
   uint16_t ende;
-  double rand;   // share of the phoneme left out at each side (onset and offset glides)
-  double pegel;  // RMS in bank units over the sounding part
+  double rand;            // share of the phoneme left out at each side (onset and offset glides)
+  double pegel;           // RMS in bank units over the sounding part
+  double verschluss = 0;  // plosives: seconds from the stretch's start to the burst
 };
 
 using enum Verfahren;
@@ -197,7 +198,7 @@ constexpr Aufnahme kAufnahmen[] = {
     {"[[C]]", "C", kRauschen, 32200, 33400, 0.12, 3.0},
     {"[[x]]", "x", kRauschen, 34600, 35600, 0.12, 3.5},
     {"[[ajA:]]", "j", kHalten, 35800, 36800, 0.25, kVoll},
-    {"[[Aka]]", "k", kSprengen, 37450, 38600, 0, 4.0},
+    {"[[Aka]]", "k", kSprengen, 37450, 38600, 0, 4.0, 0.035},
     {"[[AlA:]]", "l", kHalten, 38760, 39960, 0.25, kVoll},
     {"[[AmA:]]", "m", kHalten, 40180, 41910, 0.25, kVoll},
     {"[[An]]", "n", kHalten, 42024, 43390, 0.1, kVoll},
@@ -206,13 +207,13 @@ constexpr Aufnahme kAufnahmen[] = {
     {"[[s]]", "s", kRauschen, 47120, 49120, 0.08, 4.5},
     {"[[Asa]]", "s", kRauschen, 49260, 50890, 0.12, 4.5},
     {"[[S]]", "S", kRauschen, 51000, 52755, 0.08, 5.0},
-    {"[[Ata]]", "t", kSprengen, 52900, 53600, 0, 4.0},
+    {"[[Ata]]", "t", kSprengen, 52900, 53600, 0, 4.0, 0.025},
     {"[[AvA:]]", "v", kHalten, 54260, 55248, 0.25, 5.0},
-    {"[[Aga]]", "g", kSprengen, 55786, 56202, 0, 4.0},
-    {"[[Aba]]", "b", kSprengen, 56208, 56812, 0, 4.0},
-    {"[[Ada]]", "d", kSprengen, 57222, 57972, 0, 4.0},
+    {"[[Aga]]", "g", kSprengen, 55786, 56202, 0, 4.0, 0.015},
+    {"[[Aba]]", "b", kSprengen, 56208, 56812, 0, 4.0, 0.02},
+    {"[[Ada]]", "d", kSprengen, 57222, 57972, 0, 4.0, 0.02},
     {"[[h@]]", "h", kRauschen, 58140, 59520, 0.1, 3.0},
-    {"[[Apa]]", "p", kSprengen, 59772, 62042, 0, 3.5},
+    {"[[Apa]]", "p", kSprengen, 59772, 62042, 0, 3.5, 0.04},
 };
 
 // Fade lengths in bank samples: where a recording begins or ends, about 4 ms; the dips
@@ -221,8 +222,11 @@ constexpr Aufnahme kAufnahmen[] = {
 constexpr size_t kRandBlende = 48;
 constexpr size_t kInnenBlende = 24;
 
-// A plosive's release runs into the next vowel; its last 2 ms are faded.
+// A plosive's release runs into the next vowel; its last 2 ms are faded. The burst is kept
+// whole with the 1 ms before it, and its first 10 ms are never drawn out.
 constexpr size_t kLoesung = 24;
+constexpr size_t kKnallVorlauf = 12;
+constexpr size_t kKnall = 120;
 
 bool ImInnernEinesBereichs(size_t stelle) {
   for (const BankBereich& b : BankBereiche()) {
@@ -342,18 +346,44 @@ std::optional<Inhalt> Bereite(Stimme& stimme, const Aufnahme& a, std::string* fe
       inhalt = Psola(Umtasten(kern, faktor), kPeriode, laenge);
       break;
     case kSprengen: {
-      // From a little before the burst (the closure is silent or a voice bar) to the
-      // onset of the next vowel; what does not fit is dropped from the front, what is left
-      // over is rest level in front, where the closure of the plosive is.
-      const auto vorlauf = static_cast<size_t>(aeusserung->rate * 0.005);
+      // The closure, then the burst and its release up to the onset of the next vowel. The
+      // closure is silent for p, t and k; for b, d and g espeak voices it, and as much of that
+      // voice bar as the closure holds is kept before the burst. A release longer than what
+      // the stretch leaves after the closure loses its end (the aspiration's last part, which
+      // the vowel stretch after it replaces); a shorter one has its aspiration drawn out.
+      const auto vorlauf = static_cast<size_t>(aeusserung->rate * 0.030);
       const size_t von = laut->anfang > vorlauf ? laut->anfang - vorlauf : 0;
       const std::vector<double> stoss = Umtasten(alles.subspan(von, laut->ende - von), faktor);
-      const size_t nutzbar = std::min(stoss.size(), laenge - kRandBlende);
+      const auto vorlauf_bank =
+          static_cast<size_t>(static_cast<double>(laut->anfang - von) * faktor);
+      const size_t knall = std::max(Sprengstelle(stoss), vorlauf_bank + kKnallVorlauf);
+      const auto verschluss =
+          std::clamp<size_t>(static_cast<size_t>(std::lround(a.verschluss * kBankRate)),
+                             kRandBlende + kKnallVorlauf, laenge / 2);
+      const size_t platz = laenge - 1 - verschluss;  // the last sample is at rest
+      std::vector<double> loesung(stoss.begin() + static_cast<long>(knall - kKnallVorlauf),
+                                  stoss.end());
+      if (loesung.size() > platz) {
+        loesung.resize(platz);
+      } else if (loesung.size() < platz && loesung.size() > kKnall) {
+        std::vector<double> hauch =
+            Pendeln(std::span<const double>(loesung).subspan(kKnall), platz - kKnall);
+        // Aspiration dies away as the voice sets in; drawn out at one level it would be
+        // heard as an h of its own.
+        for (size_t i = 0; i < hauch.size(); ++i) {
+          hauch[i] *= std::pow(0.5, static_cast<double>(i) / static_cast<double>(hauch.size()));
+        }
+        loesung.resize(kKnall);
+        loesung.insert(loesung.end(), hauch.begin(), hauch.end());
+      }
       inhalt.assign(laenge, 0.0);
-      std::copy(stoss.end() - static_cast<long>(nutzbar), stoss.end(),
-                inhalt.end() - static_cast<long>(nutzbar) - 1);
-      klang_anfang = laenge - 1 - nutzbar;
-      Blende(inhalt, klang_anfang, kInnenBlende, true);
+      const size_t start = verschluss - kKnallVorlauf;
+      std::copy(loesung.begin(), loesung.end(), inhalt.begin() + static_cast<long>(start));
+      const size_t balken = std::min(knall - kKnallVorlauf - vorlauf_bank, start);
+      std::copy(stoss.begin() + static_cast<long>(knall - kKnallVorlauf - balken),
+                stoss.begin() + static_cast<long>(knall - kKnallVorlauf),
+                inhalt.begin() + static_cast<long>(start - balken));
+      klang_anfang = start;
       Blende(inhalt, laenge - 1, kLoesung, false);
       break;
     }

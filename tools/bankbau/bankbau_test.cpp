@@ -256,6 +256,29 @@ TEST_F(BankTest, PlosivesHoldABurst) {
   }
 }
 
+// Every plosive's closure is short and about as long as the others', so that no plosive
+// sounds like a pause between two words: the burst comes 10 to 45 ms after the stretch
+// begins, in silence for p, t and k (a voice bar for b, d and g), and the release runs on to
+// the end of the stretch, where the next vowel begins.
+TEST_F(BankTest, PlosiveClosuresAreShortAndAlike) {
+  const auto millisekunde = static_cast<size_t>(kBankRate / 1000);
+  for (const BankBereich& b : BankBereiche()) {
+    if (b.art != Lautart::kVerschluss) continue;
+    const std::vector<double> x = Signal(b.name);
+    const size_t knall = Sprengstelle(x);
+    const double ms = static_cast<double>(knall) * 1000 / kBankRate;
+    SCOPED_TRACE(std::string(b.name) + ": burst after " + std::to_string(ms) + " ms");
+    EXPECT_GE(ms, 10);
+    EXPECT_LE(ms, 45);
+    if (b.name == "p" || b.name == "t" || b.name == "k") {
+      EXPECT_LE(Spitze(std::span<const double>(x).first(knall - 3 * millisekunde)), 1);
+    }
+    const std::span<const double> schluss =
+        std::span<const double>(x).last(12 * millisekunde).first(8 * millisekunde);
+    EXPECT_GE(Effektivwert(schluss), 1) << "silence before the vowel";
+  }
+}
+
 // --- The measures themselves, on signals whose answer is known -------------------------
 
 std::vector<double> Sinus(double frequenz, double rate, size_t n, double amplitude = 10) {
@@ -327,6 +350,20 @@ TEST(Aufbereitung, PsolaStretchesWithoutChangingPitchOrLevel) {
     EXPECT_NEAR(Grundperiode(mitte, kBankRate), kBankRate / 119.32, 1);
     EXPECT_NEAR(Effektivwert(mitte), Effektivwert(x), 0.7);
   }
+}
+
+// A voice bar (a low sine), then a burst of alternating samples and a decaying release: the
+// burst is found where it begins, not in the voice bar nor in a loud vowel before it.
+TEST(Aufbereitung, SprengstelleFindsTheBurstAfterTheClosure) {
+  std::vector<double> x = Sinus(800, kBankRate, 200, 8);             // end of a vowel
+  const std::vector<double> balken = Sinus(150, kBankRate, 300, 3);  // voice bar
+  x.insert(x.end(), balken.begin(), balken.end());
+  const size_t knall = x.size();
+  for (size_t i = 0; i < 300; ++i) {
+    x.push_back((i % 2 == 0 ? 10.0 : -10.0) * std::exp(-static_cast<double>(i) / 60));
+  }
+  EXPECT_NEAR(static_cast<double>(Sprengstelle(x)), static_cast<double>(knall), 12);
+  EXPECT_EQ(Sprengstelle(std::vector<double>(400, 0.0)), 0u);
 }
 
 TEST(Aufbereitung, PendelnJoinsWithoutAJump) {
