@@ -24,7 +24,8 @@ double Median(std::vector<double> v) {
   return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-// Predictor coefficients a[0..ordnung] (a[0] = 1) from the autocorrelation r (Levinson-Durbin).
+}  // namespace
+
 std::vector<double> Praediktor(const std::vector<double>& r, int ordnung) {
   std::vector<double> a(ordnung + 1, 0.0);
   a[0] = 1;
@@ -41,8 +42,6 @@ std::vector<double> Praediktor(const std::vector<double>& r, int ordnung) {
   return a;
 }
 
-// Roots of z^n + a[1] z^(n-1) + ... + a[n] (Durand-Kerner; a fixed start, so the result
-// does not depend on anything but the coefficients).
 std::vector<std::complex<double>> Wurzeln(const std::vector<double>& a) {
   const int n = static_cast<int>(a.size()) - 1;
   std::vector<std::complex<double>> z(n);
@@ -70,8 +69,6 @@ std::vector<std::complex<double>> Wurzeln(const std::vector<double>& a) {
   }
   return z;
 }
-
-}  // namespace
 
 std::vector<double> AlsSignal(std::span<const uint8_t> bytes) {
   std::vector<double> x(bytes.size());

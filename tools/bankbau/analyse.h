@@ -4,6 +4,7 @@
 // check the same figures, so both go through this one implementation.
 #pragma once
 
+#include <complex>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -18,6 +19,13 @@ double Effektivwert(std::span<const double> x);
 
 // Largest magnitude in x.
 double Spitze(std::span<const double> x);
+
+// Linear prediction: the predictor coefficients a[0..ordnung] (a[0] = 1) from the
+// autocorrelation r[0..ordnung] (Levinson-Durbin), and the roots of
+// z^n + a[1] z^(n-1) + ... + a[n] (Durand-Kerner from a fixed start, so that the result
+// depends on nothing but the coefficients).
+std::vector<double> Praediktor(const std::vector<double>& r, int ordnung);
+std::vector<std::complex<double>> Wurzeln(const std::vector<double>& a);
 
 struct Formanten {
   double f1 = 0;

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <numbers>
+
+#include "tools/bankbau/analyse.h"
 
 namespace bankbau {
 
@@ -142,6 +145,48 @@ void Blende(std::span<double> x, size_t null, size_t laenge, bool nach_rechts) {
       x[null - d] *= w;
     }
   }
+}
+
+std::vector<double> VerschiebeF1(std::span<const double> x, double rate, double faktor) {
+  constexpr int kOrdnung = 14;
+  const size_t n = x.size();
+  if (n <= static_cast<size_t>(kOrdnung) * 4) return {x.begin(), x.end()};
+  std::vector<double> gefenstert(n);
+  for (size_t i = 0; i < n; ++i) {
+    gefenstert[i] =
+        x[i] *
+        (0.5 - 0.5 * std::cos(2 * kPi * static_cast<double>(i) / static_cast<double>(n - 1)));
+  }
+  std::vector<double> r(kOrdnung + 1, 0.0);
+  for (int k = 0; k <= kOrdnung; ++k) {
+    for (size_t i = static_cast<size_t>(k); i < n; ++i) r[k] += gefenstert[i] * gefenstert[i - k];
+  }
+  if (r[0] <= 0) return {x.begin(), x.end()};
+  r[0] *= 1.0001;
+  const std::vector<double> a = Praediktor(r, kOrdnung);
+  std::vector<std::complex<double>> wurzeln = Wurzeln(a);
+  // The first formant: the lowest resonance that is one (above 90 Hz, narrower than 500 Hz).
+  size_t f1 = wurzeln.size();
+  for (size_t i = 0; i < wurzeln.size(); ++i) {
+    const std::complex<double> z = wurzeln[i];
+    const double frequenz = std::arg(z) * rate / (2 * kPi);
+    const double breite = -std::log(std::abs(z)) * rate / kPi;
+    if (z.imag() <= 0 || frequenz <= 90 || breite >= 500) continue;
+    if (f1 == wurzeln.size() || std::arg(z) < std::arg(wurzeln[f1])) f1 = i;
+  }
+  if (f1 == wurzeln.size()) return {x.begin(), x.end()};
+  // Dividing the predictor's resonance out and multiplying the moved one in is, on the
+  // signal, one second-order filter: zeros on the old pole pair, poles on the new.
+  const double radius = std::abs(wurzeln[f1]), quadrat = radius * radius;
+  const double alt = 2 * radius * std::cos(std::arg(wurzeln[f1]));
+  const double neu = 2 * radius * std::cos(std::arg(wurzeln[f1]) * faktor);
+  std::vector<double> y(n, 0.0);
+  for (size_t i = 0; i < n; ++i) {
+    const double x1 = i >= 1 ? x[i - 1] : 0, x2 = i >= 2 ? x[i - 2] : 0;
+    const double y1 = i >= 1 ? y[i - 1] : 0, y2 = i >= 2 ? y[i - 2] : 0;
+    y[i] = x[i] - alt * x1 + quadrat * x2 + neu * y1 - quadrat * y2;
+  }
+  return y;
 }
 
 uint8_t Quantisiere(double wert) {

@@ -42,6 +42,12 @@ size_t Sprengstelle(std::span<const double> x, size_t fenster = 12);
 // before it. Samples beyond the fade stay as they are.
 void Blende(std::span<double> x, size_t null, size_t laenge, bool nach_rechts);
 
+// x with its first formant moved to faktor times its frequency, everything else as it was:
+// the lowest resonance of x's linear predictor (order 14, over all of x, which suits a steady
+// sound) is filtered out and the same resonance at the moved frequency filtered in. The first
+// few milliseconds settle the filter and are best left out by the caller.
+std::vector<double> VerschiebeF1(std::span<const double> x, double rate, double faktor);
+
 // One bank byte from a signed value: rounded, offset by the rest level 32, held to 0..63.
 uint8_t Quantisiere(double wert);
 

@@ -216,6 +216,23 @@ constexpr Aufnahme kAufnahmen[] = {
     {"[[Apa]]", "p", kSprengen, 59772, 62042, 0, 3.5, 0.04},
 };
 
+// Made at this pitch and brought to six bits, espeak's back vowels measure a first formant 4
+// to 10 % above the one of espeak's own rendering at its usual pitch (o: 537 Hz against 490),
+// which moves o towards a and u towards o; it is moved down by these factors, which bring
+// the measures of the bank to espeak's and the o nearer a German speaker's (about 450 Hz).
+struct F1Korrektur {
+  std::string_view laut;
+  double faktor;
+};
+constexpr F1Korrektur kF1Korrekturen[] = {{"o:", 0.93}, {"O", 0.95}, {"u:", 0.97}, {"U", 0.97}};
+
+double F1Faktor(std::string_view laut) {
+  for (const F1Korrektur& k : kF1Korrekturen) {
+    if (k.laut == laut) return k.faktor;
+  }
+  return 1;
+}
+
 // Fade lengths in bank samples: where a recording begins or ends, about 4 ms; the dips
 // inside a recording, where a shorter stretch begins or ends, 2 ms each side, which is less
 // than the quiet part of one period.
@@ -308,7 +325,11 @@ std::optional<Inhalt> Bereite(Stimme& stimme, const Aufnahme& a, std::string* fe
   size_t klang_anfang = 0;
   switch (a.verfahren) {
     case kHalten: {
-      const std::vector<double> mitte = Umtasten(kern, faktor);
+      std::vector<double> mitte = Umtasten(kern, faktor);
+      if (const double f1 = F1Faktor(a.laut); f1 != 1) {
+        // The filters settle over the first and last few milliseconds; the middle is used.
+        mitte = VerschiebeF1(mitte, kBankRate, f1);
+      }
       const auto periode = static_cast<size_t>(kPeriode);
       // Enough material for the stretch plus one period to choose the shift from.
       std::vector<double> quelle = mitte;

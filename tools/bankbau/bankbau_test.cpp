@@ -110,6 +110,23 @@ TEST_F(BankTest, VowelsHaveTheFormantsOfGermanVowels) {
   }
 }
 
+// The first formant of the back vowels is no higher than in espeak's own rendering at its
+// usual pitch (o: 490, o! 565, u: 340, u 396 Hz by the same measure) plus a few percent: a
+// higher one moves o towards a and u towards o.
+TEST_F(BankTest, BackVowelsHaveALowFirstFormant) {
+  struct Fall {
+    std::string_view name;
+    double f1_max;
+  };
+  for (const Fall fall :
+       {Fall{"o:", 515}, Fall{"o", 515}, Fall{"o!", 585}, Fall{"u:", 355}, Fall{"u", 405}}) {
+    const Formanten f = LpcFormanten(Signal(fall.name), kBankRate);
+    SCOPED_TRACE(std::string(fall.name) + ": F1 " + std::to_string(f.f1));
+    ASSERT_TRUE(f.gefunden);
+    EXPECT_LE(f.f1, fall.f1_max);
+  }
+}
+
 // The rules write "e:" for a final e and the prefixes be- and ge- as well as for a long e, and
 // "ä:" for the endings -en, -er, -el as well as for a short e; "e" (the end of "e:") and "ä"
 // (the end of "ä:") stand for a schwa in typed and looked-up phoneme strings. So "e:" and "ä:"
@@ -297,12 +314,22 @@ TEST(Messung, PeriodAndCentroidOfASine) {
   EXPECT_EQ(Grundperiode(std::vector<double>(2000, 0.0), kBankRate), 0);
 }
 
-// A pulse train through two resonators at 700 and 1200 Hz: the formants come back.
-TEST(Messung, LpcFindsTheResonancesOfASyntheticVowel) {
+// A pulse train of period 100 (or, with rauschen, white noise, whose spectrum has no
+// harmonics for the measure to snap to) through resonators at the given frequencies.
+std::vector<double> Kunstvokal(std::initializer_list<double> formanten, size_t n = 3000,
+                               bool rauschen = false) {
   const double rate = kBankRate;
-  std::vector<double> x(3000, 0.0);
-  for (size_t i = 0; i < x.size(); i += 100) x[i] = 1;
-  for (double f : {700.0, 1200.0}) {
+  std::vector<double> x(n, 0.0);
+  uint32_t zufall = 1;
+  for (size_t i = 0; i < x.size(); ++i) {
+    zufall = zufall * 1664525u + 1013904223u;
+    if (rauschen) {
+      x[i] = static_cast<double>(zufall >> 8) / (1 << 24) - 0.5;
+    } else if (i % 100 == 0) {
+      x[i] = 1;
+    }
+  }
+  for (double f : formanten) {
     const double r = std::exp(-std::numbers::pi * 80 / rate);
     const double c1 = 2 * r * std::cos(2 * std::numbers::pi * f / rate), c2 = -r * r;
     double y1 = 0, y2 = 0;
@@ -313,6 +340,13 @@ TEST(Messung, LpcFindsTheResonancesOfASyntheticVowel) {
       v = y;
     }
   }
+  return x;
+}
+
+// Two resonators at 700 and 1200 Hz: the formants come back.
+TEST(Messung, LpcFindsTheResonancesOfASyntheticVowel) {
+  const double rate = kBankRate;
+  const std::vector<double> x = Kunstvokal({700, 1200});
   const Formanten f = LpcFormanten(x, rate);
   ASSERT_TRUE(f.gefunden);
   EXPECT_NEAR(f.f1, 700, 50);
@@ -364,6 +398,20 @@ TEST(Aufbereitung, SprengstelleFindsTheBurstAfterTheClosure) {
   }
   EXPECT_NEAR(static_cast<double>(Sprengstelle(x)), static_cast<double>(knall), 12);
   EXPECT_EQ(Sprengstelle(std::vector<double>(400, 0.0)), 0u);
+}
+
+// Moving the first formant of a synthetic o (500, 900, 2500 Hz) down by a tenth leaves the
+// second where it was; a voiced o keeps its pitch.
+TEST(Aufbereitung, VerschiebeF1MovesTheFirstFormantOnly) {
+  const std::vector<double> x = Kunstvokal({500, 900, 2500}, 8000, true);
+  const std::vector<double> y = VerschiebeF1(x, kBankRate, 0.9);
+  ASSERT_EQ(y.size(), x.size());
+  const Formanten vorher = LpcFormanten(x, kBankRate), nachher = LpcFormanten(y, kBankRate);
+  ASSERT_TRUE(vorher.gefunden && nachher.gefunden);
+  EXPECT_NEAR(nachher.f1, 0.9 * vorher.f1, 15);
+  EXPECT_NEAR(nachher.f2, vorher.f2, 15);
+  const std::vector<double> stimme = VerschiebeF1(Kunstvokal({500, 900, 2500}), kBankRate, 0.9);
+  EXPECT_NEAR(Grundperiode(std::span<const double>(stimme).subspan(500), kBankRate), 100, 0.5);
 }
 
 TEST(Aufbereitung, PendelnJoinsWithoutAJump) {
