@@ -233,11 +233,11 @@ double F1Faktor(std::string_view laut) {
   return 1;
 }
 
-// Fade lengths in bank samples: where a recording begins or ends, about 4 ms; the dips
-// inside a recording, where a shorter stretch begins or ends, 2 ms each side, which is less
-// than the quiet part of one period.
-constexpr size_t kRandBlende = 48;
-constexpr size_t kInnenBlende = 24;
+// Fade length in bank samples at every zero point, where a recording begins or ends and
+// where a shorter stretch begins or ends inside one: 2 ms each side, less than the quiet
+// part of one period, on which voiced recordings put their zero points. Longer fades at
+// the recordings' ends left a dip of up to 8 ms at every join of two stretches.
+constexpr size_t kBlende = 24;
 
 // A plosive's release runs into the next vowel; its last 2 ms are faded. The burst is kept
 // whole with the 1 ms before it, and its first 10 ms are never drawn out.
@@ -335,25 +335,26 @@ std::optional<Inhalt> Bereite(Stimme& stimme, const Aufnahme& a, std::string* fe
       std::vector<double> quelle = mitte;
       if (quelle.size() < laenge + 3 * periode)
         quelle = Psola(mitte, kPeriode, laenge + 3 * periode);
-      const std::vector<size_t> innen = InnereNullen(a);
+      // Shifted within one period so that the zero points (the recording's ends and the
+      // dips inside it) fall where the period is quiet: a join of two stretches then keeps
+      // the level and the rhythm of the voice, where a cut through a pulse left a dip.
+      std::vector<size_t> nullen = InnereNullen(a);
+      nullen.push_back(0);
+      nullen.push_back(laenge - 1);
       const size_t mittig = (quelle.size() - laenge) / 2;
       size_t versatz = mittig;
-      if (!innen.empty()) {
-        // Shift within one period so that the inner zero points fall where the period is
-        // quiet.
-        double kleinste = -1;
-        for (size_t v = mittig - periode / 2; v < mittig + periode / 2; ++v) {
-          double energie = 0;
-          for (size_t z : innen) {
-            for (size_t d = 0; d <= 2 * kInnenBlende; ++d) {
-              const double s = quelle[v + z + d - kInnenBlende];
-              energie += s * s;
-            }
+      double kleinste = -1;
+      for (size_t v = mittig - periode / 2; v < mittig + periode / 2; ++v) {
+        double energie = 0;
+        for (size_t z : nullen) {
+          for (size_t d = 0; d <= 2 * kBlende; ++d) {
+            const double s = quelle[v + z + d - kBlende];
+            energie += s * s;
           }
-          if (kleinste < 0 || energie < kleinste) {
-            kleinste = energie;
-            versatz = v;
-          }
+        }
+        if (kleinste < 0 || energie < kleinste) {
+          kleinste = energie;
+          versatz = v;
         }
       }
       inhalt.assign(quelle.begin() + static_cast<long>(versatz),
@@ -380,7 +381,7 @@ std::optional<Inhalt> Bereite(Stimme& stimme, const Aufnahme& a, std::string* fe
       const size_t knall = std::max(Sprengstelle(stoss), vorlauf_bank + kKnallVorlauf);
       const auto verschluss =
           std::clamp<size_t>(static_cast<size_t>(std::lround(a.verschluss * kBankRate)),
-                             kRandBlende + kKnallVorlauf, laenge / 2);
+                             kBlende + kKnallVorlauf, laenge / 2);
       const size_t platz = laenge - 1 - verschluss;  // the last sample is at rest
       std::vector<double> loesung(stoss.begin() + static_cast<long>(knall - kKnallVorlauf),
                                   stoss.end());
@@ -415,9 +416,8 @@ std::optional<Inhalt> Bereite(Stimme& stimme, const Aufnahme& a, std::string* fe
 // Multiplies the bank to 0 at every zero point, with a raised-cosine dip either side.
 void Daempfe(std::vector<double>& bank) {
   for (size_t z : Nullstellen()) {
-    const size_t blende = ImInnernEinesBereichs(z) ? kInnenBlende : kRandBlende;
-    Blende(bank, z, blende, true);
-    Blende(bank, z, blende, false);
+    Blende(bank, z, kBlende, true);
+    Blende(bank, z, kBlende, false);
   }
 }
 

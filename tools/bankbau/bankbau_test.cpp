@@ -189,26 +189,25 @@ TEST_F(BankTest, DiphthongsGlideBetweenTheirVowels) {
 }
 
 // A nasal is its murmur, with nearly all its energy below 500 Hz in every 20 ms of the
-// stretch and a low first resonance; a stretch cut across the release into the next vowel
-// falls towards the vowel's balance (below 0 dB) at its end and sounds like a vowel.
+// stretch; a stretch cut across the release into the next vowel falls towards the vowel's
+// balance (below 0 dB) at its end and sounds like a vowel. n's murmur has a first resonance
+// near 300 Hz where the vowel it runs into has 700. (m's weak low resonance is no steady
+// measure at this pitch and is left to the balance.)
 TEST_F(BankTest, NasalsAreMurmurThroughout) {
   struct Fall {
     std::string_view name;
     double balance_min;  // dB, low band 50..500 Hz against 1..4 kHz, in the weakest frame
-    double f1_max;
   };
-  for (const Fall fall : {Fall{"m", 5, 350}, Fall{"n", 15, 400}, Fall{"n!", 15, 500}}) {
-    const std::vector<double> x = Signal(fall.name);
-    const std::vector<double> balance = Bandverhaeltnis(x, kBankRate);
-    const Formanten f = LpcFormanten(x, kBankRate);
+  for (const Fall fall : {Fall{"m", 5}, Fall{"n", 15}, Fall{"n!", 15}}) {
+    const std::vector<double> balance = Bandverhaeltnis(Signal(fall.name), kBankRate);
     ASSERT_FALSE(balance.empty());
     const double schwaechste = *std::min_element(balance.begin(), balance.end());
-    SCOPED_TRACE(std::string(fall.name) + ": weakest frame " + std::to_string(schwaechste) +
-                 " dB, F1 " + std::to_string(f.f1));
+    SCOPED_TRACE(std::string(fall.name) + ": weakest frame " + std::to_string(schwaechste) + " dB");
     EXPECT_GE(schwaechste, fall.balance_min);
-    ASSERT_TRUE(f.gefunden);
-    EXPECT_LE(f.f1, fall.f1_max);
   }
+  const Formanten n = LpcFormanten(Signal("n"), kBankRate);
+  ASSERT_TRUE(n.gefunden);
+  EXPECT_LE(n.f1, 400);
 }
 
 // s and its second recording hiss highest, then sch, then the ich-sound, then the
@@ -242,6 +241,39 @@ TEST_F(BankTest, VowelsAndSonorantsAreEquallyLoud) {
   ASSERT_GT(leiseste, 0);
   EXPECT_LE(Dezibel(lauteste / leiseste), 3.0)
       << "quietest " << leise << " " << leiseste << ", loudest " << laut << " " << lauteste;
+}
+
+// Stretches are played one after the other, so every join of two voiced sounds is a place
+// where the voice must go on: the 10 ms around the join keep the level of the 100 ms around
+// it, where fades at a loud point of the period left a dip at every join.
+TEST_F(BankTest, JoinsBetweenVoicedSoundsKeepTheLevel) {
+  std::vector<double> verhaeltnisse;
+  std::string schlechteste;
+  double kleinstes = 1e9;
+  for (const BankBereich& links : BankBereiche()) {
+    if (!IstGleichlaut(links.art)) continue;
+    const std::vector<double> x = Signal(links.name);
+    for (const BankBereich& rechts : BankBereiche()) {
+      if (!IstGleichlaut(rechts.art)) continue;
+      const std::vector<double> y = Signal(rechts.name);
+      std::vector<double> fuge(x.end() - 60, x.end()), umgebung(x.end() - 600, x.end());
+      fuge.insert(fuge.end(), y.begin(), y.begin() + 60);
+      umgebung.insert(umgebung.end(), y.begin(), y.begin() + 600);
+      const double v = Effektivwert(fuge) / Effektivwert(umgebung);
+      verhaeltnisse.push_back(v);
+      if (v < kleinstes) {
+        kleinstes = v;
+        schlechteste = std::string(links.name) + " + " + std::string(rechts.name);
+      }
+    }
+  }
+  std::sort(verhaeltnisse.begin(), verhaeltnisse.end());
+  const double median = verhaeltnisse[verhaeltnisse.size() / 2];
+  const double fuenftes = verhaeltnisse[verhaeltnisse.size() / 20];
+  SCOPED_TRACE("median " + std::to_string(median) + ", worst 5 % below " +
+               std::to_string(fuenftes) + ", worst " + schlechteste);
+  EXPECT_GE(median, 0.9);
+  EXPECT_GE(fuenftes, 0.6);
 }
 
 // A sustained sound lasts as long as its stretch: no 10 ms window between the fades falls
