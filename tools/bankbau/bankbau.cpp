@@ -168,8 +168,11 @@ constexpr double kVoll = 8.0;
 // vowel, and "o!" ends in 400 samples of the long o (the same pitch, joined on a quiet
 // point of the period), a glide towards a closer o that the consonant after it hides. The
 // boundaries of shorter stretches inside a recording are dips to the rest level a few samples wide,
-// set on the quiet end of a pitch period (see Daempfe). The second s recording ("z") is voiceless
-// like the first: the rules write it for final s as well, where a voiced s would be wrong. "E" is
+// set on the quiet end of a pitch period (see Daempfe). The second s recording ("z") is voiced in
+// its first half and voiceless in its second: the rules write it for an s before a vowel, which
+// German voices, and as often for a final s, which it does not; after a vowel the voice dies
+// away into the hiss as it does in speech, and before one the voiced half is what tells it from
+// "s" (a wholly voiced z measured as well before vowels and worse at the end of words). "E" is
 // the schwa. n and ng are taken from a nasal at the end of the utterance: between two vowels,
 // espeak's nasal phoneme holds its release into the next vowel in its second half, and a stretch
 // cut from it sounds like a vowel.
@@ -205,7 +208,8 @@ constexpr Aufnahme kAufnahmen[] = {
     {"[[IN]]", "N", kHalten, 43600, 45700, 0.1, kVoll},
     {"[[ArA:]]", "R", kHalten, 46000, 47022, 0.25, kVoll},
     {"[[s]]", "s", kRauschen, 47120, 49120, 0.08, 4.5},
-    {"[[Asa]]", "s", kRauschen, 49260, 50890, 0.12, 4.5},
+    {"[[AzA:]]", "z", kHalten, 49260, 50100, 0.2, 4.5},
+    {"[[Asa]]", "s", kRauschen, 50100, 50890, 0.12, 4.5},
     {"[[S]]", "S", kRauschen, 51000, 52755, 0.08, 5.0},
     {"[[Ata]]", "t", kSprengen, 52900, 53600, 0, 4.0, 0.025},
     {"[[AvA:]]", "v", kHalten, 54260, 55248, 0.25, 5.0},

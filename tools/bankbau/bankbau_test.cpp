@@ -210,11 +210,13 @@ TEST_F(BankTest, NasalsAreMurmurThroughout) {
   EXPECT_LE(n.f1, 400);
 }
 
-// s and its second recording hiss highest, then sch, then the ich-sound, then the
-// ach-sound.
+// s and the hiss of its second recording sound highest, then sch, then the ich-sound, then
+// the ach-sound.
 TEST_F(BankTest, FricativesAreOrderedBySpectralCentroid) {
+  const std::vector<double> zweites = Signal("z");
   const double s = Schwerpunkt(Signal("s"), kBankRate);
-  const double z = Schwerpunkt(Signal("z"), kBankRate);
+  const double z =
+      Schwerpunkt(std::span<const double>(zweites).last(zweites.size() / 2), kBankRate);
   const double sch = Schwerpunkt(Signal("s!"), kBankRate);
   const double ich = Schwerpunkt(Signal("c"), kBankRate);
   const double ach = Schwerpunkt(Signal("x"), kBankRate);
@@ -223,6 +225,21 @@ TEST_F(BankTest, FricativesAreOrderedBySpectralCentroid) {
   EXPECT_GT(std::min(s, z), sch);
   EXPECT_GT(sch, ich);
   EXPECT_GT(ich, ach);
+}
+
+// The rules write "z" for an s before a vowel, which is voiced, and for a final s, which is
+// not: its first half is voiced (the voice's period, 100 samples, and much energy below
+// 500 Hz), its second half a voiceless hiss like "s".
+TEST_F(BankTest, SecondSIsVoicedThenVoiceless) {
+  const std::vector<double> x = Signal("z");
+  const std::span<const double> vorn = std::span<const double>(x).first(x.size() * 2 / 5);
+  const std::span<const double> hinten = std::span<const double>(x).last(x.size() * 2 / 5);
+  EXPECT_NEAR(Grundperiode(vorn, kBankRate), 100, 3);
+  EXPECT_EQ(Grundperiode(hinten, kBankRate), 0);
+  const std::vector<double> tief = Bandverhaeltnis(vorn, kBankRate);
+  const std::vector<double> hoch = Bandverhaeltnis(hinten, kBankRate);
+  EXPECT_GT(*std::min_element(tief.begin(), tief.end()),
+            *std::max_element(hoch.begin(), hoch.end()) + 10);
 }
 
 bool IstGleichlaut(Lautart art) {
