@@ -155,6 +155,8 @@ using enum Verfahren;
 // levels: lower, but well above the quantisation step, since a natural -20 dB would leave
 // an f or a p at one or two steps.
 constexpr double kVoll = 8.0;
+// Nasals a little lower (2.5 dB), as a murmur is weaker than the vowel beside it.
+constexpr double kNasal = 6.0;
 
 // Where stretches share bytes, one recording covers all of them: "a" is the first part
 // of "a:", "o" the last part of "o:". "e" and "ä" are the last parts of "e:" and "ä:", and
@@ -203,9 +205,9 @@ constexpr Aufnahme kAufnahmen[] = {
     {"[[ajA:]]", "j", kHalten, 35800, 36800, 0.25, kVoll},
     {"[[Aka]]", "k", kSprengen, 37450, 38600, 0, 4.0, 0.035},
     {"[[AlA:]]", "l", kHalten, 38760, 39960, 0.25, kVoll},
-    {"[[AmA:]]", "m", kHalten, 40180, 41910, 0.25, kVoll},
-    {"[[An]]", "n", kHalten, 42024, 43390, 0.1, kVoll},
-    {"[[IN]]", "N", kHalten, 43600, 45700, 0.1, kVoll},
+    {"[[AmA:]]", "m", kHalten, 40180, 41910, 0.25, kNasal},
+    {"[[An]]", "n", kHalten, 42024, 43390, 0.1, kNasal},
+    {"[[IN]]", "N", kHalten, 43600, 45700, 0.1, kNasal},
     {"[[ArA:]]", "R", kHalten, 46000, 47022, 0.25, kVoll},
     {"[[s]]", "s", kRauschen, 47120, 49120, 0.08, 4.5},
     {"[[AzA:]]", "z", kHalten, 49260, 50100, 0.2, 4.5},
