@@ -370,9 +370,14 @@ std::optional<Inhalt> Bereite(Stimme& stimme, const Aufnahme& a, std::string* fe
     case kRauschen:
       inhalt = Pendeln(Umtasten(kern, faktor), laenge);
       break;
-    case kGleiten:
-      inhalt = Psola(Umtasten(kern, faktor), kPeriode, laenge);
+    case kGleiten: {
+      // Begun on the quiet part of a period, so that the grains, and with them the
+      // stretch's ends, fall there too (see kHalten).
+      const std::vector<double> glide = Umtasten(kern, faktor);
+      const size_t ruhe = LeisePhase(glide, static_cast<size_t>(kPeriode), kBlende / 2);
+      inhalt = Psola(std::span<const double>(glide).subspan(ruhe), kPeriode, laenge);
       break;
+    }
     case kSprengen: {
       // The closure, then the burst and its release up to the onset of the next vowel. The
       // closure is silent for p, t and k; for b, d and g espeak voices it, and as much of that
