@@ -24,7 +24,8 @@ double Median(std::vector<double> v) {
   return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-// Predictor coefficients a[0..ordnung] (a[0] = 1) from the autocorrelation r (Levinson-Durbin).
+}  // namespace
+
 std::vector<double> Praediktor(const std::vector<double>& r, int ordnung) {
   std::vector<double> a(ordnung + 1, 0.0);
   a[0] = 1;
@@ -41,8 +42,6 @@ std::vector<double> Praediktor(const std::vector<double>& r, int ordnung) {
   return a;
 }
 
-// Roots of z^n + a[1] z^(n-1) + ... + a[n] (Durand-Kerner; a fixed start, so the result
-// does not depend on anything but the coefficients).
 std::vector<std::complex<double>> Wurzeln(const std::vector<double>& a) {
   const int n = static_cast<int>(a.size()) - 1;
   std::vector<std::complex<double>> z(n);
@@ -70,8 +69,6 @@ std::vector<std::complex<double>> Wurzeln(const std::vector<double>& a) {
   }
   return z;
 }
-
-}  // namespace
 
 std::vector<double> AlsSignal(std::span<const uint8_t> bytes) {
   std::vector<double> x(bytes.size());
@@ -149,6 +146,35 @@ double Schwerpunkt(std::span<const double> x, double rate) {
     gewicht += leistung[k];
   }
   return gewicht > 0 ? summe / gewicht : 0;
+}
+
+std::vector<double> Bandverhaeltnis(std::span<const double> x, double rate, double tief_von,
+                                    double tief_bis, double hoch_von, double hoch_bis) {
+  const auto laenge = static_cast<size_t>(rate * 0.020);
+  // Zero-padded to a power of two above the frame, so the bands' edges fall within a few Hz.
+  size_t punkte = 1;
+  while (punkte < 4 * laenge) punkte *= 2;
+  std::vector<double> werte;
+  for (size_t anfang = 0; anfang + laenge <= x.size(); anfang += laenge) {
+    double tief = 0, hoch = 0;
+    for (size_t k = 1; k <= punkte / 2; ++k) {
+      const double frequenz = static_cast<double>(k) * rate / static_cast<double>(punkte);
+      const bool ist_tief = frequenz >= tief_von && frequenz <= tief_bis;
+      const bool ist_hoch = frequenz >= hoch_von && frequenz <= hoch_bis;
+      if (!ist_tief && !ist_hoch) continue;
+      std::complex<double> summe = 0;
+      for (size_t i = 0; i < laenge; ++i) {
+        const double hann = 0.5 - 0.5 * std::cos(2 * kPi * static_cast<double>(i) /
+                                                 static_cast<double>(laenge - 1));
+        summe +=
+            x[anfang + i] * hann *
+            std::polar(1.0, -2 * kPi * static_cast<double>(k * i) / static_cast<double>(punkte));
+      }
+      (ist_tief ? tief : hoch) += std::norm(summe);
+    }
+    werte.push_back(10 * std::log10((tief + 1e-9) / (hoch + 1e-9)));
+  }
+  return werte;
 }
 
 double Grundperiode(std::span<const double> x, double rate, double fmin, double fmax) {

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <numbers>
+
+#include "tools/bankbau/analyse.h"
 
 namespace bankbau {
 
@@ -106,6 +109,32 @@ size_t LeisePhase(std::span<const double> x, size_t periode, size_t breite) {
   return beste;
 }
 
+size_t Sprengstelle(std::span<const double> x, size_t fenster) {
+  if (x.size() < fenster + 1 || fenster == 0) return 0;
+  std::vector<double> energie(x.size() - fenster, 0.0);
+  double staerkste = 0;
+  for (size_t a = 0; a < energie.size(); ++a) {
+    for (size_t i = a + 1; i <= a + fenster; ++i)
+      energie[a] += (x[i] - x[i - 1]) * (x[i] - x[i - 1]);
+    staerkste = std::max(staerkste, energie[a]);
+  }
+  if (staerkste <= 0) return 0;
+  // The burst ends the closure, the quietest 10 ms of the plosive (silence, or a voice bar
+  // with little change from sample to sample); the end of a vowel before it does not count.
+  const size_t breite = std::min(energie.size(), 10 * fenster);
+  size_t ruhe = 0;
+  double leiseste = -1;
+  for (size_t a = 0; a + breite <= energie.size(); a += fenster) {
+    double summe = 0;
+    for (size_t i = a; i < a + breite; i += fenster) summe += energie[i];
+    if (leiseste < 0 || summe < leiseste) leiseste = summe, ruhe = a;
+  }
+  for (size_t a = ruhe; a < energie.size(); ++a) {
+    if (energie[a] >= staerkste / 4) return a;
+  }
+  return 0;
+}
+
 void Blende(std::span<double> x, size_t null, size_t laenge, bool nach_rechts) {
   for (size_t d = 0; d <= laenge; ++d) {
     const double w =
@@ -116,6 +145,48 @@ void Blende(std::span<double> x, size_t null, size_t laenge, bool nach_rechts) {
       x[null - d] *= w;
     }
   }
+}
+
+std::vector<double> VerschiebeF1(std::span<const double> x, double rate, double faktor) {
+  constexpr int kOrdnung = 14;
+  const size_t n = x.size();
+  if (n <= static_cast<size_t>(kOrdnung) * 4) return {x.begin(), x.end()};
+  std::vector<double> gefenstert(n);
+  for (size_t i = 0; i < n; ++i) {
+    gefenstert[i] =
+        x[i] *
+        (0.5 - 0.5 * std::cos(2 * kPi * static_cast<double>(i) / static_cast<double>(n - 1)));
+  }
+  std::vector<double> r(kOrdnung + 1, 0.0);
+  for (int k = 0; k <= kOrdnung; ++k) {
+    for (size_t i = static_cast<size_t>(k); i < n; ++i) r[k] += gefenstert[i] * gefenstert[i - k];
+  }
+  if (r[0] <= 0) return {x.begin(), x.end()};
+  r[0] *= 1.0001;
+  const std::vector<double> a = Praediktor(r, kOrdnung);
+  std::vector<std::complex<double>> wurzeln = Wurzeln(a);
+  // The first formant: the lowest resonance that is one (above 90 Hz, narrower than 500 Hz).
+  size_t f1 = wurzeln.size();
+  for (size_t i = 0; i < wurzeln.size(); ++i) {
+    const std::complex<double> z = wurzeln[i];
+    const double frequenz = std::arg(z) * rate / (2 * kPi);
+    const double breite = -std::log(std::abs(z)) * rate / kPi;
+    if (z.imag() <= 0 || frequenz <= 90 || breite >= 500) continue;
+    if (f1 == wurzeln.size() || std::arg(z) < std::arg(wurzeln[f1])) f1 = i;
+  }
+  if (f1 == wurzeln.size()) return {x.begin(), x.end()};
+  // Dividing the predictor's resonance out and multiplying the moved one in is, on the
+  // signal, one second-order filter: zeros on the old pole pair, poles on the new.
+  const double radius = std::abs(wurzeln[f1]), quadrat = radius * radius;
+  const double alt = 2 * radius * std::cos(std::arg(wurzeln[f1]));
+  const double neu = 2 * radius * std::cos(std::arg(wurzeln[f1]) * faktor);
+  std::vector<double> y(n, 0.0);
+  for (size_t i = 0; i < n; ++i) {
+    const double x1 = i >= 1 ? x[i - 1] : 0, x2 = i >= 2 ? x[i - 2] : 0;
+    const double y1 = i >= 1 ? y[i - 1] : 0, y2 = i >= 2 ? y[i - 2] : 0;
+    y[i] = x[i] - alt * x1 + quadrat * x2 + neu * y1 - quadrat * y2;
+  }
+  return y;
 }
 
 uint8_t Quantisiere(double wert) {

@@ -31,10 +31,22 @@ std::vector<double> Pendeln(std::span<const double> x, size_t n);
 // energy folded over the periods and smoothed over breite samples.
 size_t LeisePhase(std::span<const double> x, size_t periode, size_t breite);
 
+// Where a plosive's burst begins in x: after the quietest 10 ms (the closure), the first 1 ms
+// (fenster samples) whose change from sample to sample (the signal's high frequencies, which
+// a voice bar lacks) carries a quarter of the energy of the strongest such millisecond; 0 for
+// silence.
+size_t Sprengstelle(std::span<const double> x, size_t fenster = 12);
+
 // Multiplies x so that it is 0 at sample null and rises as a raised cosine over the
 // laenge samples on the side given: nach_rechts = true fades in after null, false fades out
 // before it. Samples beyond the fade stay as they are.
 void Blende(std::span<double> x, size_t null, size_t laenge, bool nach_rechts);
+
+// x with its first formant moved to faktor times its frequency, everything else as it was:
+// the lowest resonance of x's linear predictor (order 14, over all of x, which suits a steady
+// sound) is filtered out and the same resonance at the moved frequency filtered in. The first
+// few milliseconds settle the filter and are best left out by the caller.
+std::vector<double> VerschiebeF1(std::span<const double> x, double rate, double faktor);
 
 // One bank byte from a signed value: rounded, offset by the rest level 32, held to 0..63.
 uint8_t Quantisiere(double wert);

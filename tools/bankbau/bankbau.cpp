@@ -134,7 +134,7 @@ enum class Verfahren {
   kHalten,    // voiced and steady: the middle of the phoneme, periods repeated if too short
   kRauschen,  // noise: the middle of the phoneme, turned back and forth if too short
   kGleiten,   // diphthong: the whole glide, fitted to the stretch period by period
-  kSprengen   // plosive: burst and release from a carrier, rest level in front (the closure)
+  kSprengen   // plosive: a short closure, then burst and release from a carrier
 };
 
 struct Aufnahme {
@@ -143,8 +143,9 @@ struct Aufnahme {
   Verfahren verfahren;
   uint16_t anfang;  // the part of the bank this recording fills
   uint16_t ende;
-  double rand;   // share of the phoneme left out at each side (onset and offset glides)
-  double pegel;  // RMS in bank units over the sounding part
+  double rand;            // share of the phoneme left out at each side (onset and offset glides)
+  double pegel;           // RMS in bank units over the sounding part
+  double verschluss = 0;  // plosives: seconds from the stretch's start to the burst
 };
 
 using enum Verfahren;
@@ -154,22 +155,36 @@ using enum Verfahren;
 // levels: lower, but well above the quantisation step, since a natural -20 dB would leave
 // an f or a p at one or two steps.
 constexpr double kVoll = 8.0;
+// Nasals a little lower (2.5 dB), as a murmur is weaker than the vowel beside it.
+constexpr double kNasal = 6.0;
 
 // Where stretches share bytes, one recording covers all of them: "a" is the first part
-// of "a:", "e" and "ä" are the last parts of "e:" and "ä:", "o" the last part of "o:".
+// of "a:", "o" the last part of "o:". "e" and "ä" are the last parts of "e:" and "ä:", and
+// the rules write "e:" for a final e and for be- and ge- as often as for a long e, "ä:" for
+// the endings -en, -er and -el as often as for a short e: so "e:" and "ä:" begin with their
+// vowel (a long e for 800 samples, an open e for 700) and end in a schwa, which is then
+// nearly all of "e" and "ä", the symbols a schwa is typed or looked up as. The vowel and the
+// schwa meet on a quiet point of the period, as the stretch boundaries do.
 // "o!" (9200..10400) reaches 400 samples into "o:" (10000..11600): the short o fills
 // 9200..10000 and the long o begins at 10000, so "o:" and "o" hold nothing but the long
 // vowel, and "o!" ends in 400 samples of the long o (the same pitch, joined on a quiet
 // point of the period), a glide towards a closer o that the consonant after it hides. The
 // boundaries of shorter stretches inside a recording are dips to the rest level a few samples wide,
-// set on the quiet end of a pitch period (see Daempfe). The second s recording ("z") is voiceless
-// like the first: the rules write it for final s as well, where a voiced s would be wrong. "E" is
-// the schwa.
+// set on the quiet end of a pitch period (see Daempfe). The second s recording ("z") is voiced in
+// its first half and voiceless in its second: the rules write it for an s before a vowel, which
+// German voices, and as often for a final s, which it does not; after a vowel the voice dies
+// away into the hiss as it does in speech, and before one the voiced half is what tells it from
+// "s" (a wholly voiced z measured as well before vowels and worse at the end of words). "E" is
+// the schwa. n and ng are taken from a nasal at the end of the utterance: between two vowels,
+// espeak's nasal phoneme holds its release into the next vowel in its second half, and a stretch
+// cut from it sounds like a vowel.
 constexpr Aufnahme kAufnahmen[] = {
     {"[[A:]]", "A:", kHalten, 0, 1800, 0.2, kVoll},
-    {"[[e:]]", "e:", kHalten, 2000, 3650, 0.2, kVoll},
+    {"[[e:]]", "e:", kHalten, 2000, 2800, 0.2, kVoll},
+    {"[[@]]", "@", kHalten, 2800, 3650, 0.2, kVoll},
     {"[[E]]", "E", kHalten, 3700, 5400, 0.2, kVoll},
-    {"[[E:]]", "E:", kHalten, 5800, 7200, 0.2, kVoll},
+    {"[[E:]]", "E:", kHalten, 5800, 6500, 0.2, kVoll},
+    {"[[@]]", "@", kHalten, 6500, 7200, 0.2, kVoll},
     {"[[i:]]", "i:", kHalten, 7200, 8400, 0.2, kVoll},
     {"[[I]]", "I", kHalten, 8500, 9200, 0.2, kVoll},
     {"[[O]]", "O", kHalten, 9200, 10000, 0.2, kVoll},
@@ -188,32 +203,53 @@ constexpr Aufnahme kAufnahmen[] = {
     {"[[C]]", "C", kRauschen, 32200, 33400, 0.12, 3.0},
     {"[[x]]", "x", kRauschen, 34600, 35600, 0.12, 3.5},
     {"[[ajA:]]", "j", kHalten, 35800, 36800, 0.25, kVoll},
-    {"[[Aka]]", "k", kSprengen, 37450, 38600, 0, 4.0},
+    {"[[Aka]]", "k", kSprengen, 37450, 38600, 0, 4.0, 0.035},
     {"[[AlA:]]", "l", kHalten, 38760, 39960, 0.25, kVoll},
-    {"[[AmA:]]", "m", kHalten, 40180, 41910, 0.25, kVoll},
-    {"[[AnA:]]", "n", kHalten, 42024, 43390, 0.25, kVoll},
-    {"[[INA:]]", "N", kHalten, 43600, 45700, 0.25, kVoll},
+    {"[[AmA:]]", "m", kHalten, 40180, 41910, 0.25, kNasal},
+    {"[[An]]", "n", kHalten, 42024, 43390, 0.1, kNasal},
+    {"[[IN]]", "N", kHalten, 43600, 45700, 0.1, kNasal},
     {"[[ArA:]]", "R", kHalten, 46000, 47022, 0.25, kVoll},
     {"[[s]]", "s", kRauschen, 47120, 49120, 0.08, 4.5},
-    {"[[Asa]]", "s", kRauschen, 49260, 50890, 0.12, 4.5},
+    {"[[AzA:]]", "z", kHalten, 49260, 50100, 0.2, 4.5},
+    {"[[Asa]]", "s", kRauschen, 50100, 50890, 0.12, 4.5},
     {"[[S]]", "S", kRauschen, 51000, 52755, 0.08, 5.0},
-    {"[[Ata]]", "t", kSprengen, 52900, 53600, 0, 4.0},
+    {"[[Ata]]", "t", kSprengen, 52900, 53600, 0, 4.0, 0.025},
     {"[[AvA:]]", "v", kHalten, 54260, 55248, 0.25, 5.0},
-    {"[[Aga]]", "g", kSprengen, 55786, 56202, 0, 4.0},
-    {"[[Aba]]", "b", kSprengen, 56208, 56812, 0, 4.0},
-    {"[[Ada]]", "d", kSprengen, 57222, 57972, 0, 4.0},
+    {"[[Aga]]", "g", kSprengen, 55786, 56202, 0, 4.0, 0.015},
+    {"[[Aba]]", "b", kSprengen, 56208, 56812, 0, 4.0, 0.02},
+    {"[[Ada]]", "d", kSprengen, 57222, 57972, 0, 4.0, 0.02},
     {"[[h@]]", "h", kRauschen, 58140, 59520, 0.1, 3.0},
-    {"[[Apa]]", "p", kSprengen, 59772, 62042, 0, 3.5},
+    {"[[Apa]]", "p", kSprengen, 59772, 62042, 0, 3.5, 0.04},
 };
 
-// Fade lengths in bank samples: where a recording begins or ends, about 4 ms; the dips
-// inside a recording, where a shorter stretch begins or ends, 2 ms each side, which is less
-// than the quiet part of one period.
-constexpr size_t kRandBlende = 48;
-constexpr size_t kInnenBlende = 24;
+// Made at this pitch and brought to six bits, espeak's back vowels measure a first formant 4
+// to 10 % above the one of espeak's own rendering at its usual pitch (o: 537 Hz against 490),
+// which moves o towards a and u towards o; it is moved down by these factors, which bring
+// the measures of the bank to espeak's and the o nearer a German speaker's (about 450 Hz).
+struct F1Korrektur {
+  std::string_view laut;
+  double faktor;
+};
+constexpr F1Korrektur kF1Korrekturen[] = {{"o:", 0.93}, {"O", 0.95}, {"u:", 0.97}, {"U", 0.97}};
 
-// A plosive's release runs into the next vowel; its last 2 ms are faded.
+double F1Faktor(std::string_view laut) {
+  for (const F1Korrektur& k : kF1Korrekturen) {
+    if (k.laut == laut) return k.faktor;
+  }
+  return 1;
+}
+
+// Fade length in bank samples at every zero point, where a recording begins or ends and
+// where a shorter stretch begins or ends inside one: 2 ms each side, less than the quiet
+// part of one period, on which voiced recordings put their zero points. Longer fades at
+// the recordings' ends left a dip of up to 8 ms at every join of two stretches.
+constexpr size_t kBlende = 24;
+
+// A plosive's release runs into the next vowel; its last 2 ms are faded. The burst is kept
+// whole with the 1 ms before it, and its first 10 ms are never drawn out.
 constexpr size_t kLoesung = 24;
+constexpr size_t kKnallVorlauf = 12;
+constexpr size_t kKnall = 120;
 
 bool ImInnernEinesBereichs(size_t stelle) {
   for (const BankBereich& b : BankBereiche()) {
@@ -295,31 +331,36 @@ std::optional<Inhalt> Bereite(Stimme& stimme, const Aufnahme& a, std::string* fe
   size_t klang_anfang = 0;
   switch (a.verfahren) {
     case kHalten: {
-      const std::vector<double> mitte = Umtasten(kern, faktor);
+      std::vector<double> mitte = Umtasten(kern, faktor);
+      if (const double f1 = F1Faktor(a.laut); f1 != 1) {
+        // The filters settle over the first and last few milliseconds; the middle is used.
+        mitte = VerschiebeF1(mitte, kBankRate, f1);
+      }
       const auto periode = static_cast<size_t>(kPeriode);
       // Enough material for the stretch plus one period to choose the shift from.
       std::vector<double> quelle = mitte;
       if (quelle.size() < laenge + 3 * periode)
         quelle = Psola(mitte, kPeriode, laenge + 3 * periode);
-      const std::vector<size_t> innen = InnereNullen(a);
+      // Shifted within one period so that the zero points (the recording's ends and the
+      // dips inside it) fall where the period is quiet: a join of two stretches then keeps
+      // the level and the rhythm of the voice, where a cut through a pulse left a dip.
+      std::vector<size_t> nullen = InnereNullen(a);
+      nullen.push_back(0);
+      nullen.push_back(laenge - 1);
       const size_t mittig = (quelle.size() - laenge) / 2;
       size_t versatz = mittig;
-      if (!innen.empty()) {
-        // Shift within one period so that the inner zero points fall where the period is
-        // quiet.
-        double kleinste = -1;
-        for (size_t v = mittig - periode / 2; v < mittig + periode / 2; ++v) {
-          double energie = 0;
-          for (size_t z : innen) {
-            for (size_t d = 0; d <= 2 * kInnenBlende; ++d) {
-              const double s = quelle[v + z + d - kInnenBlende];
-              energie += s * s;
-            }
+      double kleinste = -1;
+      for (size_t v = mittig - periode / 2; v < mittig + periode / 2; ++v) {
+        double energie = 0;
+        for (size_t z : nullen) {
+          for (size_t d = 0; d <= 2 * kBlende; ++d) {
+            const double s = quelle[v + z + d - kBlende];
+            energie += s * s;
           }
-          if (kleinste < 0 || energie < kleinste) {
-            kleinste = energie;
-            versatz = v;
-          }
+        }
+        if (kleinste < 0 || energie < kleinste) {
+          kleinste = energie;
+          versatz = v;
         }
       }
       inhalt.assign(quelle.begin() + static_cast<long>(versatz),
@@ -329,22 +370,53 @@ std::optional<Inhalt> Bereite(Stimme& stimme, const Aufnahme& a, std::string* fe
     case kRauschen:
       inhalt = Pendeln(Umtasten(kern, faktor), laenge);
       break;
-    case kGleiten:
-      inhalt = Psola(Umtasten(kern, faktor), kPeriode, laenge);
+    case kGleiten: {
+      // Begun on the quiet part of a period, so that the grains, and with them the
+      // stretch's ends, fall there too (see kHalten).
+      const std::vector<double> glide = Umtasten(kern, faktor);
+      const size_t ruhe = LeisePhase(glide, static_cast<size_t>(kPeriode), kBlende / 2);
+      inhalt = Psola(std::span<const double>(glide).subspan(ruhe), kPeriode, laenge);
       break;
+    }
     case kSprengen: {
-      // From a little before the burst (the closure is silent or a voice bar) to the
-      // onset of the next vowel; what does not fit is dropped from the front, what is left
-      // over is rest level in front, where the closure of the plosive is.
-      const auto vorlauf = static_cast<size_t>(aeusserung->rate * 0.005);
+      // The closure, then the burst and its release up to the onset of the next vowel. The
+      // closure is silent for p, t and k; for b, d and g espeak voices it, and as much of that
+      // voice bar as the closure holds is kept before the burst. A release longer than what
+      // the stretch leaves after the closure loses its end (the aspiration's last part, which
+      // the vowel stretch after it replaces); a shorter one has its aspiration drawn out.
+      const auto vorlauf = static_cast<size_t>(aeusserung->rate * 0.030);
       const size_t von = laut->anfang > vorlauf ? laut->anfang - vorlauf : 0;
       const std::vector<double> stoss = Umtasten(alles.subspan(von, laut->ende - von), faktor);
-      const size_t nutzbar = std::min(stoss.size(), laenge - kRandBlende);
+      const auto vorlauf_bank =
+          static_cast<size_t>(static_cast<double>(laut->anfang - von) * faktor);
+      const size_t knall = std::max(Sprengstelle(stoss), vorlauf_bank + kKnallVorlauf);
+      const auto verschluss =
+          std::clamp<size_t>(static_cast<size_t>(std::lround(a.verschluss * kBankRate)),
+                             kBlende + kKnallVorlauf, laenge / 2);
+      const size_t platz = laenge - 1 - verschluss;  // the last sample is at rest
+      std::vector<double> loesung(stoss.begin() + static_cast<long>(knall - kKnallVorlauf),
+                                  stoss.end());
+      if (loesung.size() > platz) {
+        loesung.resize(platz);
+      } else if (loesung.size() < platz && loesung.size() > kKnall) {
+        std::vector<double> hauch =
+            Pendeln(std::span<const double>(loesung).subspan(kKnall), platz - kKnall);
+        // Aspiration dies away as the voice sets in; drawn out at one level it would be
+        // heard as an h of its own.
+        for (size_t i = 0; i < hauch.size(); ++i) {
+          hauch[i] *= std::pow(0.5, static_cast<double>(i) / static_cast<double>(hauch.size()));
+        }
+        loesung.resize(kKnall);
+        loesung.insert(loesung.end(), hauch.begin(), hauch.end());
+      }
       inhalt.assign(laenge, 0.0);
-      std::copy(stoss.end() - static_cast<long>(nutzbar), stoss.end(),
-                inhalt.end() - static_cast<long>(nutzbar) - 1);
-      klang_anfang = laenge - 1 - nutzbar;
-      Blende(inhalt, klang_anfang, kInnenBlende, true);
+      const size_t start = verschluss - kKnallVorlauf;
+      std::copy(loesung.begin(), loesung.end(), inhalt.begin() + static_cast<long>(start));
+      const size_t balken = std::min(knall - kKnallVorlauf - vorlauf_bank, start);
+      std::copy(stoss.begin() + static_cast<long>(knall - kKnallVorlauf - balken),
+                stoss.begin() + static_cast<long>(knall - kKnallVorlauf),
+                inhalt.begin() + static_cast<long>(start - balken));
+      klang_anfang = start;
       Blende(inhalt, laenge - 1, kLoesung, false);
       break;
     }
@@ -355,9 +427,8 @@ std::optional<Inhalt> Bereite(Stimme& stimme, const Aufnahme& a, std::string* fe
 // Multiplies the bank to 0 at every zero point, with a raised-cosine dip either side.
 void Daempfe(std::vector<double>& bank) {
   for (size_t z : Nullstellen()) {
-    const size_t blende = ImInnernEinesBereichs(z) ? kInnenBlende : kRandBlende;
-    Blende(bank, z, blende, true);
-    Blende(bank, z, blende, false);
+    Blende(bank, z, kBlende, true);
+    Blende(bank, z, kBlende, false);
   }
 }
 
@@ -423,6 +494,12 @@ void Bericht(const std::vector<uint8_t>& bank) {
           LpcFormanten(s.subspan(x.size() - fuenftel * 5 / 2, fuenftel * 2), kBankRate);
       std::snprintf(puffer, sizeof puffer, "  F1 %4.0f -> %4.0f Hz  F2 %4.0f -> %4.0f Hz", vorn.f1,
                     hinten.f1, vorn.f2, hinten.f2);
+      zeile += puffer;
+    } else if (b.art == Lautart::kSonorant) {
+      const std::vector<double> balance = Bandverhaeltnis(x, kBankRate);
+      const auto [tiefstes, hoechstes] = std::minmax_element(balance.begin(), balance.end());
+      std::snprintf(puffer, sizeof puffer, "  F1 %4.0f Hz  low/high %+3.0f..%+3.0f dB",
+                    LpcFormanten(x, kBankRate).f1, *tiefstes, *hoechstes);
       zeile += puffer;
     } else if (b.art == Lautart::kReibelaut) {
       std::snprintf(puffer, sizeof puffer, "  centroid %4.0f Hz", Schwerpunkt(x, kBankRate));

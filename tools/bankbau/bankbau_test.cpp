@@ -88,13 +88,13 @@ struct VokalFall {
 };
 
 // Usual ranges of the first two formants of German vowels, for a male voice.
+// "e", "ä" and "E" are schwas (see below).
 constexpr VokalFall kVokale[] = {
-    {"a:", 600, 1000, 1000, 1600}, {"a", 600, 1000, 1000, 1600}, {"e:", 250, 500, 1900, 2700},
-    {"e", 250, 500, 1900, 2700},   {"e!", 400, 700, 1600, 2300}, {"ä:", 400, 700, 1600, 2300},
-    {"ä", 400, 700, 1600, 2300},   {"i:", 200, 400, 1900, 2800}, {"i", 250, 450, 1800, 2600},
-    {"o:", 350, 600, 600, 1100},   {"o", 350, 600, 600, 1100},   {"o!", 450, 700, 700, 1200},
-    {"ö:", 300, 550, 1300, 1800},  {"ö!", 400, 650, 1200, 1700}, {"u:", 200, 450, 500, 1100},
-    {"u", 250, 500, 600, 1200},    {"ü:", 200, 450, 1500, 2100}, {"ü", 250, 450, 1500, 2100},
+    {"a:", 600, 1000, 1000, 1600}, {"a", 600, 1000, 1000, 1600}, {"e!", 400, 700, 1600, 2300},
+    {"i:", 200, 400, 1900, 2800},  {"i", 250, 450, 1800, 2600},  {"o:", 350, 600, 600, 1100},
+    {"o", 350, 600, 600, 1100},    {"o!", 450, 700, 700, 1200},  {"ö:", 300, 550, 1300, 1800},
+    {"ö!", 400, 650, 1200, 1700},  {"u:", 200, 450, 500, 1100},  {"u", 250, 500, 600, 1200},
+    {"ü:", 200, 450, 1500, 2100},  {"ü", 250, 450, 1500, 2100},
 };
 
 TEST_F(BankTest, VowelsHaveTheFormantsOfGermanVowels) {
@@ -105,6 +105,55 @@ TEST_F(BankTest, VowelsHaveTheFormantsOfGermanVowels) {
     ASSERT_TRUE(f.gefunden);
     EXPECT_GE(f.f1, fall.f1_min);
     EXPECT_LE(f.f1, fall.f1_max);
+    EXPECT_GE(f.f2, fall.f2_min);
+    EXPECT_LE(f.f2, fall.f2_max);
+  }
+}
+
+// The first formant of the back vowels is no higher than in espeak's own rendering at its
+// usual pitch (o: 490, o! 565, u: 340, u 396 Hz by the same measure) plus a few percent: a
+// higher one moves o towards a and u towards o.
+TEST_F(BankTest, BackVowelsHaveALowFirstFormant) {
+  struct Fall {
+    std::string_view name;
+    double f1_max;
+  };
+  for (const Fall fall :
+       {Fall{"o:", 515}, Fall{"o", 515}, Fall{"o!", 585}, Fall{"u:", 355}, Fall{"u", 405}}) {
+    const Formanten f = LpcFormanten(Signal(fall.name), kBankRate);
+    SCOPED_TRACE(std::string(fall.name) + ": F1 " + std::to_string(f.f1));
+    ASSERT_TRUE(f.gefunden);
+    EXPECT_LE(f.f1, fall.f1_max);
+  }
+}
+
+// The rules write "e:" for a final e and the prefixes be- and ge- as well as for a long e, and
+// "ä:" for the endings -en, -er, -el as well as for a short e; "e" (the end of "e:") and "ä"
+// (the end of "ä:") stand for a schwa in typed and looked-up phoneme strings. So "e:" and "ä:"
+// begin with their vowel and end in a schwa, and "e", "ä" and "E" are schwas: F1 about 500 Hz,
+// F2 about 1500 Hz, where a long e has 2200 Hz.
+TEST_F(BankTest, UnstressedEndingsSoundLikeASchwa) {
+  struct Fall {
+    std::string_view name;
+    double von, bis;  // the part of the stretch measured, as shares of its length
+    double f2_min, f2_max;
+  };
+  constexpr Fall kFaelle[] = {
+      {"e:", 0, 0.45, 1950, 2700}, {"e:", 0.55, 1, 1300, 1750}, {"ä:", 0, 0.45, 1750, 2300},
+      {"ä:", 0.55, 1, 1300, 1750}, {"e", 0, 1, 1300, 1750},     {"ä", 0, 1, 1300, 1750},
+      {"E", 0, 1, 1300, 1750},
+  };
+  for (const Fall& fall : kFaelle) {
+    const std::vector<double> x = Signal(fall.name);
+    const auto von = static_cast<size_t>(fall.von * static_cast<double>(x.size()));
+    const auto bis = static_cast<size_t>(fall.bis * static_cast<double>(x.size()));
+    const Formanten f = LpcFormanten(std::span<const double>(x).subspan(von, bis - von), kBankRate);
+    SCOPED_TRACE(std::string(fall.name) + " " + std::to_string(fall.von) + ".." +
+                 std::to_string(fall.bis) + ": F1 " + std::to_string(f.f1) + " F2 " +
+                 std::to_string(f.f2));
+    ASSERT_TRUE(f.gefunden);
+    EXPECT_GE(f.f1, 350);
+    EXPECT_LE(f.f1, 650);
     EXPECT_GE(f.f2, fall.f2_min);
     EXPECT_LE(f.f2, fall.f2_max);
   }
@@ -139,11 +188,35 @@ TEST_F(BankTest, DiphthongsGlideBetweenTheirVowels) {
   }
 }
 
-// s and its second recording hiss highest, then sch, then the ich-sound, then the
-// ach-sound.
+// A nasal is its murmur, with nearly all its energy below 500 Hz in every 20 ms of the
+// stretch; a stretch cut across the release into the next vowel falls towards the vowel's
+// balance (below 0 dB) at its end and sounds like a vowel. n's murmur has a first resonance
+// near 300 Hz where the vowel it runs into has 700. (m's weak low resonance is no steady
+// measure at this pitch and is left to the balance.)
+TEST_F(BankTest, NasalsAreMurmurThroughout) {
+  struct Fall {
+    std::string_view name;
+    double balance_min;  // dB, low band 50..500 Hz against 1..4 kHz, in the weakest frame
+  };
+  for (const Fall fall : {Fall{"m", 5}, Fall{"n", 15}, Fall{"n!", 15}}) {
+    const std::vector<double> balance = Bandverhaeltnis(Signal(fall.name), kBankRate);
+    ASSERT_FALSE(balance.empty());
+    const double schwaechste = *std::min_element(balance.begin(), balance.end());
+    SCOPED_TRACE(std::string(fall.name) + ": weakest frame " + std::to_string(schwaechste) + " dB");
+    EXPECT_GE(schwaechste, fall.balance_min);
+  }
+  const Formanten n = LpcFormanten(Signal("n"), kBankRate);
+  ASSERT_TRUE(n.gefunden);
+  EXPECT_LE(n.f1, 400);
+}
+
+// s and the hiss of its second recording sound highest, then sch, then the ich-sound, then
+// the ach-sound.
 TEST_F(BankTest, FricativesAreOrderedBySpectralCentroid) {
+  const std::vector<double> zweites = Signal("z");
   const double s = Schwerpunkt(Signal("s"), kBankRate);
-  const double z = Schwerpunkt(Signal("z"), kBankRate);
+  const double z =
+      Schwerpunkt(std::span<const double>(zweites).last(zweites.size() / 2), kBankRate);
   const double sch = Schwerpunkt(Signal("s!"), kBankRate);
   const double ich = Schwerpunkt(Signal("c"), kBankRate);
   const double ach = Schwerpunkt(Signal("x"), kBankRate);
@@ -152,6 +225,21 @@ TEST_F(BankTest, FricativesAreOrderedBySpectralCentroid) {
   EXPECT_GT(std::min(s, z), sch);
   EXPECT_GT(sch, ich);
   EXPECT_GT(ich, ach);
+}
+
+// The rules write "z" for an s before a vowel, which is voiced, and for a final s, which is
+// not: its first half is voiced (the voice's period, 100 samples, and much energy below
+// 500 Hz), its second half a voiceless hiss like "s".
+TEST_F(BankTest, SecondSIsVoicedThenVoiceless) {
+  const std::vector<double> x = Signal("z");
+  const std::span<const double> vorn = std::span<const double>(x).first(x.size() * 2 / 5);
+  const std::span<const double> hinten = std::span<const double>(x).last(x.size() * 2 / 5);
+  EXPECT_NEAR(Grundperiode(vorn, kBankRate), 100, 3);
+  EXPECT_EQ(Grundperiode(hinten, kBankRate), 0);
+  const std::vector<double> tief = Bandverhaeltnis(vorn, kBankRate);
+  const std::vector<double> hoch = Bandverhaeltnis(hinten, kBankRate);
+  EXPECT_GT(*std::min_element(tief.begin(), tief.end()),
+            *std::max_element(hoch.begin(), hoch.end()) + 10);
 }
 
 bool IstGleichlaut(Lautart art) {
@@ -170,6 +258,39 @@ TEST_F(BankTest, VowelsAndSonorantsAreEquallyLoud) {
   ASSERT_GT(leiseste, 0);
   EXPECT_LE(Dezibel(lauteste / leiseste), 3.0)
       << "quietest " << leise << " " << leiseste << ", loudest " << laut << " " << lauteste;
+}
+
+// Stretches are played one after the other, so every join of two voiced sounds is a place
+// where the voice must go on: the 10 ms around the join keep the level of the 100 ms around
+// it, where fades at a loud point of the period left a dip at every join.
+TEST_F(BankTest, JoinsBetweenVoicedSoundsKeepTheLevel) {
+  std::vector<double> verhaeltnisse;
+  std::string schlechteste;
+  double kleinstes = 1e9;
+  for (const BankBereich& links : BankBereiche()) {
+    if (!IstGleichlaut(links.art)) continue;
+    const std::vector<double> x = Signal(links.name);
+    for (const BankBereich& rechts : BankBereiche()) {
+      if (!IstGleichlaut(rechts.art)) continue;
+      const std::vector<double> y = Signal(rechts.name);
+      std::vector<double> fuge(x.end() - 60, x.end()), umgebung(x.end() - 600, x.end());
+      fuge.insert(fuge.end(), y.begin(), y.begin() + 60);
+      umgebung.insert(umgebung.end(), y.begin(), y.begin() + 600);
+      const double v = Effektivwert(fuge) / Effektivwert(umgebung);
+      verhaeltnisse.push_back(v);
+      if (v < kleinstes) {
+        kleinstes = v;
+        schlechteste = std::string(links.name) + " + " + std::string(rechts.name);
+      }
+    }
+  }
+  std::sort(verhaeltnisse.begin(), verhaeltnisse.end());
+  const double median = verhaeltnisse[verhaeltnisse.size() / 2];
+  const double fuenftes = verhaeltnisse[verhaeltnisse.size() / 20];
+  SCOPED_TRACE("median " + std::to_string(median) + ", worst 5 % below " +
+               std::to_string(fuenftes) + ", worst " + schlechteste);
+  EXPECT_GE(median, 0.9);
+  EXPECT_GE(fuenftes, 0.6);
 }
 
 // A sustained sound lasts as long as its stretch: no 10 ms window between the fades falls
@@ -201,6 +322,29 @@ TEST_F(BankTest, PlosivesHoldABurst) {
   }
 }
 
+// Every plosive's closure is short and about as long as the others', so that no plosive
+// sounds like a pause between two words: the burst comes 10 to 45 ms after the stretch
+// begins, in silence for p, t and k (a voice bar for b, d and g), and the release runs on to
+// the end of the stretch, where the next vowel begins.
+TEST_F(BankTest, PlosiveClosuresAreShortAndAlike) {
+  const auto millisekunde = static_cast<size_t>(kBankRate / 1000);
+  for (const BankBereich& b : BankBereiche()) {
+    if (b.art != Lautart::kVerschluss) continue;
+    const std::vector<double> x = Signal(b.name);
+    const size_t knall = Sprengstelle(x);
+    const double ms = static_cast<double>(knall) * 1000 / kBankRate;
+    SCOPED_TRACE(std::string(b.name) + ": burst after " + std::to_string(ms) + " ms");
+    EXPECT_GE(ms, 10);
+    EXPECT_LE(ms, 45);
+    if (b.name == "p" || b.name == "t" || b.name == "k") {
+      EXPECT_LE(Spitze(std::span<const double>(x).first(knall - 3 * millisekunde)), 1);
+    }
+    const std::span<const double> schluss =
+        std::span<const double>(x).last(12 * millisekunde).first(8 * millisekunde);
+    EXPECT_GE(Effektivwert(schluss), 1) << "silence before the vowel";
+  }
+}
+
 // --- The measures themselves, on signals whose answer is known -------------------------
 
 std::vector<double> Sinus(double frequenz, double rate, size_t n, double amplitude = 10) {
@@ -219,12 +363,22 @@ TEST(Messung, PeriodAndCentroidOfASine) {
   EXPECT_EQ(Grundperiode(std::vector<double>(2000, 0.0), kBankRate), 0);
 }
 
-// A pulse train through two resonators at 700 and 1200 Hz: the formants come back.
-TEST(Messung, LpcFindsTheResonancesOfASyntheticVowel) {
+// A pulse train of period 100 (or, with rauschen, white noise, whose spectrum has no
+// harmonics for the measure to snap to) through resonators at the given frequencies.
+std::vector<double> Kunstvokal(std::initializer_list<double> formanten, size_t n = 3000,
+                               bool rauschen = false) {
   const double rate = kBankRate;
-  std::vector<double> x(3000, 0.0);
-  for (size_t i = 0; i < x.size(); i += 100) x[i] = 1;
-  for (double f : {700.0, 1200.0}) {
+  std::vector<double> x(n, 0.0);
+  uint32_t zufall = 1;
+  for (size_t i = 0; i < x.size(); ++i) {
+    zufall = zufall * 1664525u + 1013904223u;
+    if (rauschen) {
+      x[i] = static_cast<double>(zufall >> 8) / (1 << 24) - 0.5;
+    } else if (i % 100 == 0) {
+      x[i] = 1;
+    }
+  }
+  for (double f : formanten) {
     const double r = std::exp(-std::numbers::pi * 80 / rate);
     const double c1 = 2 * r * std::cos(2 * std::numbers::pi * f / rate), c2 = -r * r;
     double y1 = 0, y2 = 0;
@@ -235,10 +389,29 @@ TEST(Messung, LpcFindsTheResonancesOfASyntheticVowel) {
       v = y;
     }
   }
+  return x;
+}
+
+// Two resonators at 700 and 1200 Hz: the formants come back.
+TEST(Messung, LpcFindsTheResonancesOfASyntheticVowel) {
+  const double rate = kBankRate;
+  const std::vector<double> x = Kunstvokal({700, 1200});
   const Formanten f = LpcFormanten(x, rate);
   ASSERT_TRUE(f.gefunden);
   EXPECT_NEAR(f.f1, 700, 50);
   EXPECT_NEAR(f.f2, 1200, 50);
+}
+
+TEST(Messung, BandBalanceOfSines) {
+  // 200 Hz lies in the low band, 2000 Hz in the high one; equal sines balance at 0 dB.
+  std::vector<double> tief = Sinus(200, kBankRate, 1200), hoch = Sinus(2000, kBankRate, 1200);
+  std::vector<double> beide(tief.size());
+  for (size_t i = 0; i < beide.size(); ++i) beide[i] = tief[i] + hoch[i];
+  for (double b : Bandverhaeltnis(tief, kBankRate)) EXPECT_GT(b, 40);
+  for (double b : Bandverhaeltnis(hoch, kBankRate)) EXPECT_LT(b, -40);
+  const std::vector<double> gemischt = Bandverhaeltnis(beide, kBankRate);
+  EXPECT_EQ(gemischt.size(), 1200 / static_cast<size_t>(kBankRate * 0.020));
+  for (double b : gemischt) EXPECT_NEAR(b, 0, 1);
 }
 
 TEST(Aufbereitung, RateConversionKeepsPitchAndLevel) {
@@ -260,6 +433,34 @@ TEST(Aufbereitung, PsolaStretchesWithoutChangingPitchOrLevel) {
     EXPECT_NEAR(Grundperiode(mitte, kBankRate), kBankRate / 119.32, 1);
     EXPECT_NEAR(Effektivwert(mitte), Effektivwert(x), 0.7);
   }
+}
+
+// A voice bar (a low sine), then a burst of alternating samples and a decaying release: the
+// burst is found where it begins, not in the voice bar nor in a loud vowel before it.
+TEST(Aufbereitung, SprengstelleFindsTheBurstAfterTheClosure) {
+  std::vector<double> x = Sinus(800, kBankRate, 200, 8);             // end of a vowel
+  const std::vector<double> balken = Sinus(150, kBankRate, 300, 3);  // voice bar
+  x.insert(x.end(), balken.begin(), balken.end());
+  const size_t knall = x.size();
+  for (size_t i = 0; i < 300; ++i) {
+    x.push_back((i % 2 == 0 ? 10.0 : -10.0) * std::exp(-static_cast<double>(i) / 60));
+  }
+  EXPECT_NEAR(static_cast<double>(Sprengstelle(x)), static_cast<double>(knall), 12);
+  EXPECT_EQ(Sprengstelle(std::vector<double>(400, 0.0)), 0u);
+}
+
+// Moving the first formant of a synthetic o (500, 900, 2500 Hz) down by a tenth leaves the
+// second where it was; a voiced o keeps its pitch.
+TEST(Aufbereitung, VerschiebeF1MovesTheFirstFormantOnly) {
+  const std::vector<double> x = Kunstvokal({500, 900, 2500}, 8000, true);
+  const std::vector<double> y = VerschiebeF1(x, kBankRate, 0.9);
+  ASSERT_EQ(y.size(), x.size());
+  const Formanten vorher = LpcFormanten(x, kBankRate), nachher = LpcFormanten(y, kBankRate);
+  ASSERT_TRUE(vorher.gefunden && nachher.gefunden);
+  EXPECT_NEAR(nachher.f1, 0.9 * vorher.f1, 15);
+  EXPECT_NEAR(nachher.f2, vorher.f2, 15);
+  const std::vector<double> stimme = VerschiebeF1(Kunstvokal({500, 900, 2500}), kBankRate, 0.9);
+  EXPECT_NEAR(Grundperiode(std::span<const double>(stimme).subspan(500), kBankRate), 100, 0.5);
 }
 
 TEST(Aufbereitung, PendelnJoinsWithoutAJump) {
