@@ -22,6 +22,7 @@
 #include "platform/terminal/tastenleser.h"
 #include "platform/terminal/terminalfarben.h"
 #include "platform/terminal/terminalschutz.h"
+#include "platform/terminal/zeilenwahl.h"
 
 namespace bild {
 namespace {
@@ -81,6 +82,7 @@ class Terminal : public Frontend {
   std::array<Zelle, kSpalten * kZeilen> gezeigt_{};
   bool alles_neu_ = true;
   bool zu_klein_ = false;
+  int weggelassen_ = 0;  // screen row not shown on a 24-row terminal, 0 = none
   int hinweis_zeilen_ = 0, hinweis_spalten_ = 0;
   bool form_bekannt_ = false;
   CursorForm form_gezeigt_ = CursorForm::Unterstrich;
@@ -136,6 +138,7 @@ bool Terminal::Oeffnen() {
   offen_ = true;
   verlassen_ = false;
   alles_neu_ = true;
+  weggelassen_ = 0;
   form_bekannt_ = false;
   glocken_ = Bild().glocken;
   leser_ = {};
@@ -224,13 +227,15 @@ void Terminal::ZeichneZelle(int zeile, int spalte, Zelle z) {
 void Terminal::ZeigeHinweis(int zeilen, int spalten) {
   if (zu_klein_ && zeilen == hinweis_zeilen_ && spalten == hinweis_spalten_) return;
   zu_klein_ = true;
+  // What is typed meanwhile waits until the screen can be seen again.
+  leser_.zurueckhalten = true;
   hinweis_zeilen_ = zeilen;
   hinweis_spalten_ = spalten;
   erase();
   attrset(A_NORMAL);
   char jetzt[64];
   std::snprintf(jetzt, sizeof jetzt, "(jetzt %d x %d)", spalten, zeilen);
-  const char* zeilen_text[] = {"Das Fenster ist zu klein.", "Talvorex braucht 80 x 25 Zeichen",
+  const char* zeilen_text[] = {"Das Fenster ist zu klein.", "Talvorex braucht 80 x 24 Zeichen",
                                jetzt};
   for (int i = 0; i < 3; ++i) {
     const int laenge = static_cast<int>(std::strlen(zeilen_text[i]));
@@ -244,7 +249,7 @@ void Terminal::ZeigeHinweis(int zeilen, int spalten) {
 
 void Terminal::ZeigeCursor() {
   const Bildschirm& b = Bild();
-  move(b.cursor_zeile - 1, b.cursor_spalte - 1);
+  move(TerminalZeile(b.cursor_zeile, weggelassen_) - 1, b.cursor_spalte - 1);
   if (form_bekannt_ && form_gezeigt_ == b.form) return;
   form_bekannt_ = true;
   form_gezeigt_ = b.form;
@@ -271,7 +276,7 @@ void Terminal::Zeichnen() {
   if (groesse_geaendert) GroesseNeu();
   int zeilen, spalten;
   getmaxyx(stdscr, zeilen, spalten);
-  if (zeilen < kZeilen || spalten < kSpalten) {
+  if (zeilen < kZeilen - 1 || spalten < kSpalten) {
     ZeigeHinweis(zeilen, spalten);
     return;
   }
@@ -280,14 +285,24 @@ void Terminal::Zeichnen() {
     erase();
     alles_neu_ = true;
   }
+  leser_.zurueckhalten = false;
+  const int weg = zeilen < kZeilen ? WeggelasseneZeile(Bild()) : 0;
+  if (weg != weggelassen_) {
+    weggelassen_ = weg;
+    leser_.ausgelassene_zeile = weg;
+    alles_neu_ = true;
+  }
   if (mono_gezeigt_ != Bild().monochrom) {
     mono_gezeigt_ = Bild().monochrom;
     alles_neu_ = true;
   }
   const auto& zellen = Bild().zellen;
   for (int i = 0; i < kSpalten * kZeilen; ++i) {
-    if (!alles_neu_ && zellen[i] == gezeigt_[i]) continue;
-    ZeichneZelle(i / kSpalten, i % kSpalten, zellen[i]);
+    const int zeile = i / kSpalten + 1;
+    // A row left out is not compared either: when it changes, it stops
+    // being background and another row is left out, which redraws all.
+    if (zeile == weg || (!alles_neu_ && zellen[i] == gezeigt_[i])) continue;
+    ZeichneZelle(TerminalZeile(zeile, weg) - 1, i % kSpalten, zellen[i]);
     gezeigt_[i] = zellen[i];
   }
   alles_neu_ = false;

@@ -3,7 +3,9 @@
 // mouse queues from the terminal's bytes (through the key decoder).
 //
 // Only changed cells are redrawn. The screen sits at the terminal's top left;
-// a terminal smaller than 80 x 25 shows a notice until it is large enough.
+// a terminal of 24 rows shows it without one row that is only background at
+// the time (zeilenwahl.h); a smaller one shows a notice until it is large
+// enough, and what is typed meanwhile waits until the screen is back.
 // Bells rung on the screen ring the terminal's bell. The terminal is restored
 // at exit and on fatal signals (see terminalschutz.h).
 #pragma once

@@ -45,7 +45,7 @@ sage() {
   warte_spur "^word \"$letztes\"$"
   [ "$(woerter)" = "$erwartet" ] || e2e_fehler p "gesagt: [$(woerter)], erwartet: [$erwartet]"
 }
-zeile() { e2e_bildschirm p | sed -n "${1}p"; }
+zeile() { e2e_zeile p "$1"; }
 
 e2e_start p "cd '$E2E_TMP' && XDG_CONFIG_HOME='$E2E_TMP/cfg' \"$programm\" --trace spur.txt --wav ton.wav brief.txt; echo \"ENDE rc=\$?\"; sleep 60"
 e2e_warte p "Esc, F10 = Ende Editor"
