@@ -177,5 +177,34 @@ TEST_F(DateibefehleTest, ReadAllLeavesTemp) {
   EXPECT_EQ(Lies("temp"), "Neu Eins\r\nZwei\r\n");
 }
 
+// The editor's prompts and messages stand on row 1, over the menu bar; when
+// the editor is left, the menu bar is back at once, not only when a menu is
+// opened.
+TEST_F(DateibefehleTest, LeavingTheEditorBringsBackTheMenuBar) {
+  struct Fall {
+    const char* was;
+    std::string tasten;
+  };
+  const Fall faelle[] = {
+      // Ctrl-Q F, a word not in the text, no options; Esc ends the message.
+      {"a find that failed",
+       "\x11"
+       "fxyzzy\r\r\x1b"},
+      // Ctrl-K W over one character, then no name.
+      {"the block file prompt", "\x0bw\r\x04\r\r"},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    Datei("brief.txt", "Guten Tag\r\n");
+    kopflos::Kopflos kf;
+    Starte(kf, "brief.txt", f.tasten);
+    const std::string zeile = kopflos::ZeileUtf8(1);
+    EXPECT_NE(zeile.find("Datei  Edit  Ausgabe  Optionen  Sprachausgabe  Ende  F1=Hilfe"),
+              std::string::npos)
+        << zeile;
+    ShellEinrichten();
+  }
+}
+
 }  // namespace
 }  // namespace app
