@@ -1223,6 +1223,34 @@ TEST_F(ToolboxTest, EinstellungenUeberstehenSichernUndLaden) {
   bild::Bild().monochrom = false;
 }
 
+// A monochrome run (TALVOREX_MONO=1) shows palette 4 for that run only: the
+// record keeps the palette it had, so the next colour start is in colour; a
+// record made on a monochrome run gets the default palette.
+TEST_F(ToolboxTest, MonochromeLastsForTheRunOnly) {
+  const auto Neu = [this] {
+    ToolboxEinrichten();
+    KfgPfadSetzen((ordner_ / "toolbox.cfg").string());
+    return KfgLaden();
+  };
+  Toolbox().kfg = {35, 2, 880, 120, false};
+  ASSERT_TRUE(KfgSichern());
+  bild::Bild().monochrom = true;
+  ASSERT_TRUE(Neu());
+  EXPECT_EQ(AktuellePaletteNr(), kMonoPalette);
+  ASSERT_TRUE(KfgSichern());
+  bild::Bild().monochrom = false;
+  ASSERT_TRUE(Neu());
+  EXPECT_EQ(Toolbox().kfg, (Einstellungen{35, 2, 880, 120, false}));
+
+  fs::remove(KfgPfad());
+  bild::Bild().monochrom = true;
+  ASSERT_TRUE(Neu());
+  ASSERT_TRUE(KfgSichern());
+  bild::Bild().monochrom = false;
+  ASSERT_TRUE(Neu());
+  EXPECT_EQ(AktuellePaletteNr(), 0);
+}
+
 TEST_F(ToolboxTest, FalscheMarkeGibtStandardwerteUndEinenNeuenSatz) {
   struct Fall {
     const char* name;
