@@ -511,6 +511,43 @@ TEST_F(ToolboxTest, MeldungZeigtZeilenUndWartetAufEnter) {
   EXPECT_TRUE(Zellen() == vorher);
 }
 
+// A line wider than the box breaks at a blank (or, in one long word, at the
+// box's width) and goes on below with its indent: nothing is cut off, and
+// every line stands inside the frame.
+TEST_F(ToolboxTest, LongMessageLinesWrapInsideTheBox) {
+  struct Fall {
+    std::string text;
+    std::vector<std::string> zeilen;
+  };
+  const Fall faelle[] = {
+      {" Datei /home/anna/Briefe/an/die/Hausverwaltung/wegen/der/Heizung/Entwurf.txt kann nicht "
+       "geschrieben werden: No such file or directory",
+       {" Datei", " /home/anna/Briefe/an/die/Hausverwaltung/wegen/der/Heizung/Entwurf.txt",
+        " kann nicht geschrieben werden: No such file or directory"}},
+      {std::string(80, 'x') + " Ende", {std::string(74, 'x'), "xxxxxx Ende"}},
+      {"kurz\r\rnoch eine Zeile", {"kurz", "", "noch eine Zeile"}},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.text);
+    kopflos::Kopflos kf;
+    kf.Dann([&f] {
+      const int oben = FindeZeile("Fehler");
+      ASSERT_GT(oben, 0);
+      const int links = FindeSpalte(oben, "\xC9");
+      ASSERT_GT(links, 0);
+      for (size_t i = 0; i < f.zeilen.size(); ++i) {
+        const int z = oben + 1 + static_cast<int>(i);
+        EXPECT_EQ(kopflos::TextBei(links + 2, z, static_cast<int>(f.zeilen[i].size())), f.zeilen[i])
+            << "row " << z;
+        EXPECT_EQ(kopflos::TextBei(links, z, 1), "║");
+      }
+      EXPECT_EQ(kopflos::TextBei(links, oben + 1 + static_cast<int>(f.zeilen.size()), 1), "║");
+    });
+    K(kf, taste::Enter);
+    EXPECT_EQ(DlgMeldung(f.text, 1), 1);
+  }
+}
+
 TEST_F(ToolboxTest, FehlermeldungInFehlerfarben) {
   kopflos::Kopflos kf;
   kf.Dann([] {
