@@ -64,7 +64,7 @@ void EdiZeichenTippen(uint8_t c) {
 void EdiModusWechseln() {
   auto& z = Edi();
   z.EdiUeberschreiben = !z.EdiUeberschreiben;
-  bild::GeheZu(26, 4);
+  bild::GeheZu(kStatusModus, 4);
   bild::SetzeTextAttribut(farbe::Hell);
   bild::Schreibe(z.EdiUeberschreiben ? "\x9A"
                                        "berschreiben"

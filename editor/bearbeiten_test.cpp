@@ -261,9 +261,9 @@ TEST_F(EdiBearbeitenTest, CursorAndRowAfterTypingAndTheModeWord) {
   int zeile = 1, spalte = 1, fensterzeile = 1;
   EdiBearbeiten(name, t, spalte, fensterzeile, zeile);
   EXPECT_EQ(Statusreihe(),
-            "   Zeile 1    Spalte 3   \x9A"
+            "   Zeile 1     Spalte 3   \x9A"
             "berschreiben");
-  EXPECT_EQ(bild::LiesZelle(26, 4).attribut, 0x1E);
+  EXPECT_EQ(bild::LiesZelle(27, 4).attribut, 0x1E);
   EXPECT_EQ(bild::Bild().text_attribut, 0x16);
   EXPECT_EQ(bild::LiesZelle(1, 5).attribut, 0x0B);
   EXPECT_TRUE(Edi().EdiUeberschreiben);  // kept for the next call

@@ -131,7 +131,7 @@ e2e_warte p "Name:  *.TXT"
 e2e_tasten p -l 'lang.txt'
 e2e_tasten p Enter
 e2e_warte p "/LANG.TXT"
-e2e_warte p "Zeile 1    Spalte 1 "
+e2e_warte p "Zeile 1     Spalte 1 "
 [ "$(zeile 5)" = "Anfang leise." ] || e2e_fehler p "lang.txt nicht geladen"
 
 # F6 reads it through "temp"; a key pressed once the second line has begun
