@@ -128,7 +128,7 @@ int NameErfragen(bool* gesichert) {
   auto& s = Shell();
   const int r = toolbox::DlgSpeichernUnter(s.AktuelleDatei, 128);
   if (r == 1) {
-    toolbox::BldFuellen(25, kStatuszeile, 54, ' ');
+    editor::EdiDateinameLeeren();
     s.dateianzeige = 0;
     DateinameZeigen();
     const bool ok = TextSichern();
