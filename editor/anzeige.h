@@ -43,7 +43,8 @@ void EdiFensterEinrichten();
 // column 10, "Spalte" after a blank, the column in three places from column
 // 23, the mode word from column 27, so a blank stands between them at every
 // length.
-constexpr int kStatusZeilennummer = 10, kStatusSpalte = 23, kStatusModus = 27;
+// A full text (kMaxZeilen lines) is told after the mode word.
+constexpr int kStatusZeilennummer = 10, kStatusSpalte = 23, kStatusModus = 27, kStatusVoll = 42;
 // The status row's fixed text and mode word.
 void EdiStatuszeile();
 // The line number and column on the status row; copies the column into

@@ -74,6 +74,7 @@ struct EdiZustand {
   uint8_t taste = 0;  // the current key
   uint8_t EdiWiederholTaste = 0;
   std::string dateiname;
+  bool voll_gezeigt = false;  // the status row tells that the text is full
 
   // --- Memory measure -----------------------------------------------------
   int zeilen = 0;  // line records alive
