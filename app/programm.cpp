@@ -202,9 +202,10 @@ void BeendeProgramm(std::string_view text) {
 }
 
 int Vollbild(const std::string& datei, bool geraet_oeffnen) {
-  bild::Frontend* fe = bild::TerminalOeffnen();
+  std::string grund;
+  bild::Frontend* fe = bild::TerminalOeffnen(&grund);
   if (!fe) {
-    std::fputs("talvorex: the full-screen program needs a terminal\n", stderr);
+    std::fprintf(stderr, "talvorex: %s\n", grund.c_str());
     return 2;
   }
   bild::SetzeFrontend(fe);

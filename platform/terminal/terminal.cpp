@@ -15,6 +15,7 @@
 #include <ncurses.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <term.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -53,9 +54,29 @@ std::string Faehigkeit(const char* name) {
   return s;
 }
 
+std::string TerminalTyp() {
+  const char* typ = std::getenv("TERM");
+  return std::string("terminal type \"") + (typ ? typ : "") + "\" (TERM)";
+}
+
+// Why curses could not start on the terminal TERM names.
+std::string OhneVollbild() {
+  const char* typ = std::getenv("TERM");
+  if (typ == nullptr || *typ == '\0') return "TERM is not set, so the terminal type is not known";
+  const std::string name = TerminalTyp();
+  int fehler = 0;
+  if (setupterm(typ, STDOUT_FILENO, &fehler) == OK) {
+    del_curterm(cur_term);
+    return name + " cannot show the full screen";
+  }
+  if (fehler == 0) return name + " is not in the terminal database";
+  if (fehler == 1) return name + " is a hardcopy terminal and cannot show the full screen";
+  return "the terminal database (terminfo) cannot be found";
+}
+
 class Terminal : public Frontend {
  public:
-  bool Oeffnen();
+  bool Oeffnen(std::string* grund);
   void Schliessen();
   bool Pumpe(int warte_ms) override;
   void Verlassen() override;
@@ -101,17 +122,37 @@ std::string Terminal::Rueckweg() const {
   return r;
 }
 
-bool Terminal::Oeffnen() {
+bool Terminal::Oeffnen(std::string* grund) {
   if (offen_) return true;
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return false;
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    if (grund) *grund = "the full-screen program needs a terminal";
+    return false;
+  }
   // Only the character type: the rest of the program keeps the C locale's
   // numbers and messages. The glyphs go out as UTF-8; a terminal set up for
   // another character set could not show most of code page 437 anyway.
   std::setlocale(LC_CTYPE, "");
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
-  if (tcgetattr(STDIN_FILENO, &modi_vorher_) != 0) return false;
+  if (tcgetattr(STDIN_FILENO, &modi_vorher_) != 0) {
+    if (grund) *grund = "the full-screen program needs a terminal";
+    return false;
+  }
   screen_ = newterm(nullptr, stdout, stdin);
-  if (screen_ == nullptr) return false;
+  if (screen_ == nullptr) {
+    if (grund) *grund = OhneVollbild();
+    return false;
+  }
+  // A terminal that cannot place the cursor (TERM=dumb) starts, but would
+  // show the screen as a stream of characters.
+  if (Faehigkeit("cup").empty()) {
+    endwin();
+    delscreen(screen_);
+    screen_ = nullptr;
+    tcsetattr(STDIN_FILENO, TCSANOW, &modi_vorher_);
+    if (grund)
+      *grund = TerminalTyp() + " cannot place the cursor, so it cannot show the full screen";
+    return false;
+  }
   raw();
   noecho();
   nonl();
@@ -321,7 +362,9 @@ bool Terminal::Pumpe(int warte_ms) {
 
 }  // namespace
 
-Frontend* TerminalOeffnen() { return terminal.Oeffnen() ? &terminal : nullptr; }
+Frontend* TerminalOeffnen(std::string* grund) {
+  return terminal.Oeffnen(grund) ? &terminal : nullptr;
+}
 
 void TerminalSchliessen() { terminal.Schliessen(); }
 

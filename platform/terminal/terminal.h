@@ -10,15 +10,18 @@
 // at exit and on fatal signals (see terminalschutz.h).
 #pragma once
 
+#include <string>
+
 #include "platform/screen/frontend.h"
 
 namespace bild {
 
 // Starts full-screen mode and returns the front end (the caller makes it
 // active with SetzeFrontend). Null when standard input or output is not a
-// terminal or curses cannot start on it. TALVOREX_MONO=1 in the environment,
-// or a terminal without colours, sets Bild().monochrom.
-Frontend* TerminalOeffnen();
+// terminal or curses cannot start on it; *grund then says which (a terminal
+// type the terminal database does not know, say). TALVOREX_MONO=1 in the
+// environment, or a terminal without colours, sets Bild().monochrom.
+Frontend* TerminalOeffnen(std::string* grund = nullptr);
 // Ends full-screen mode and restores the terminal now; does nothing when it
 // is not open. The terminal front end stops being the active one.
 void TerminalSchliessen();
