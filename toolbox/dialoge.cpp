@@ -777,10 +777,15 @@ int DlgDosShell(uint8_t attribut) {
   bild::SetzeCursorForm(bild::CursorForm::Unterstrich);
   auto* fe = bild::AktivesFrontend();
   if (fe) fe->Verlassen();
-  const bool gut = dos::StarteBefehlsinterpreter();
+  std::string grund;
+  const bool gut = dos::StarteBefehlsinterpreter(&grund);
   if (fe) fe->Zurueckkehren();
   bild::BildZurueck(vorher);
   intern::ZeigerZeigen();
+  if (!gut) {
+    DlgMeldung(" Der Befehlsinterpreter konnte nicht gestartet werden:\r " + cp437::AusUtf8(grund),
+               1);
+  }
   return gut ? 1 : 2;
 }
 

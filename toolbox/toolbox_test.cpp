@@ -1204,9 +1204,11 @@ TEST_F(ToolboxTest, Warnton) {
   EXPECT_EQ(DlgWarnton(), 2);
 }
 
+// The user's SHELL runs; one that cannot be started is named in a box with
+// the reason once the screen is back.
 TEST_F(ToolboxTest, DosShell) {
   struct Fall {
-    const char* comspec;
+    const char* shell;
     uint16_t taste;
     int ergebnis;
     int verlassen;
@@ -1215,18 +1217,36 @@ TEST_F(ToolboxTest, DosShell) {
                          {"/bin/false", taste::Enter, 1, 1},
                          {"/gibt/es/nicht", taste::Enter, 2, 1},
                          {"/bin/true", taste::Esc, 0, 0}};
+  const char* shell_vorher = std::getenv("SHELL");
+  const std::string shell_alt = shell_vorher ? shell_vorher : "";
   for (const auto& f : faelle) {
-    SCOPED_TRACE(f.comspec);
-    setenv("COMSPEC", f.comspec, 1);
+    SCOPED_TRACE(f.shell);
+    setenv("SHELL", f.shell, 1);
     kopflos::Kopflos kf;
     K(kf, f.taste);
+    std::string box;
+    if (f.ergebnis == 2) {
+      kf.Dann([&box] {
+        const int z = FindeZeile("Der Befehlsinterpreter konnte nicht gestartet werden:");
+        if (z > 0) box = kopflos::ZeileUtf8(z + 1);
+      });
+      K(kf, taste::Enter);
+    }
     const auto vorher = Zellen();
     EXPECT_EQ(DlgDosShell(7), f.ergebnis);
     EXPECT_EQ(kf.VerlassenAnzahl(), f.verlassen);
     EXPECT_EQ(kf.ZurueckgekehrtAnzahl(), f.verlassen);
     EXPECT_TRUE(Zellen() == vorher);
+    EXPECT_TRUE(kf.Fertig());
+    if (f.ergebnis == 2) {
+      EXPECT_NE(box.find("/gibt/es/nicht: No such file or directory"), std::string::npos) << box;
+    }
   }
-  unsetenv("COMSPEC");
+  if (shell_vorher) {
+    setenv("SHELL", shell_alt.c_str(), 1);
+  } else {
+    unsetenv("SHELL");
+  }
   dos::SetzeSpeicherBudget(10);
   EXPECT_EQ(DlgDosShell(7), 2);
 }
