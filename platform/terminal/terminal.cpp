@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <langinfo.h>
@@ -54,24 +55,25 @@ std::string Faehigkeit(const char* name) {
   return s;
 }
 
-std::string TerminalTyp() {
-  const char* typ = std::getenv("TERM");
-  return std::string("terminal type \"") + (typ ? typ : "") + "\" (TERM)";
-}
-
-// Why curses could not start on the terminal TERM names.
-std::string OhneVollbild() {
+// Why the terminal TERM names cannot show the full screen, or empty when it
+// can. Asked before curses starts on it: a start that fails leaves memory of
+// the curses library behind.
+std::string TerminalUnbrauchbar() {
   const char* typ = std::getenv("TERM");
   if (typ == nullptr || *typ == '\0') return "TERM is not set, so the terminal type is not known";
-  const std::string name = TerminalTyp();
+  const std::string name = std::string("terminal type \"") + typ + "\" (TERM)";
   int fehler = 0;
-  if (setupterm(typ, STDOUT_FILENO, &fehler) == OK) {
-    del_curterm(cur_term);
-    return name + " cannot show the full screen";
+  if (setupterm(typ, STDOUT_FILENO, &fehler) != OK) {
+    if (fehler == 0) return name + " is not in the terminal database";
+    if (fehler == 1) return name + " is a hardcopy terminal and cannot show the full screen";
+    return "the terminal database (terminfo) cannot be found";
   }
-  if (fehler == 0) return name + " is not in the terminal database";
-  if (fehler == 1) return name + " is a hardcopy terminal and cannot show the full screen";
-  return "the terminal database (terminfo) cannot be found";
+  // A terminal that cannot place the cursor (TERM=dumb) would show the
+  // screen as a stream of characters.
+  const bool platziert = !Faehigkeit("cup").empty();
+  del_curterm(cur_term);
+  if (!platziert) return name + " cannot place the cursor, so it cannot show the full screen";
+  return {};
 }
 
 class Terminal : public Frontend {
@@ -137,20 +139,13 @@ bool Terminal::Oeffnen(std::string* grund) {
     if (grund) *grund = "the full-screen program needs a terminal";
     return false;
   }
-  screen_ = newterm(nullptr, stdout, stdin);
-  if (screen_ == nullptr) {
-    if (grund) *grund = OhneVollbild();
+  if (std::string warum = TerminalUnbrauchbar(); !warum.empty()) {
+    if (grund) *grund = std::move(warum);
     return false;
   }
-  // A terminal that cannot place the cursor (TERM=dumb) starts, but would
-  // show the screen as a stream of characters.
-  if (Faehigkeit("cup").empty()) {
-    endwin();
-    delscreen(screen_);
-    screen_ = nullptr;
-    tcsetattr(STDIN_FILENO, TCSANOW, &modi_vorher_);
-    if (grund)
-      *grund = TerminalTyp() + " cannot place the cursor, so it cannot show the full screen";
+  screen_ = newterm(nullptr, stdout, stdin);
+  if (screen_ == nullptr) {
+    if (grund) *grund = "curses cannot start on this terminal";
     return false;
   }
   raw();
@@ -340,8 +335,8 @@ void Terminal::Zeichnen() {
   const auto& zellen = Bild().zellen;
   for (int i = 0; i < kSpalten * kZeilen; ++i) {
     const int zeile = i / kSpalten + 1;
-    // A row left out is not compared either: when it changes, it stops
-    // being background and another row is left out, which redraws all.
+    // The row left out is not drawn; once another row is left out, every
+    // row is drawn anew in its new place.
     if (zeile == weg || (!alles_neu_ && zellen[i] == gezeigt_[i])) continue;
     ZeichneZelle(TerminalZeile(zeile, weg) - 1, i % kSpalten, zellen[i]);
     gezeigt_[i] = zellen[i];
