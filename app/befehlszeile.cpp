@@ -2,8 +2,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -105,6 +107,22 @@ std::string AusgabeUeberEingabe(const Optionen& o, const std::string& eingabe) {
   return {};
 }
 
+// A rate must be a whole number; text that is none is told as what it is
+// before the range is checked.
+CLI::Validator GanzeZahl() {
+  return CLI::Validator(
+      [](std::string& wert) -> std::string {
+        const char* anfang = wert.c_str();
+        char* ende = nullptr;
+        std::strtoll(anfang, &ende, 0);
+        if (ende != anfang && *ende == '\0') return {};
+        std::strtod(anfang, &ende);
+        if (ende != anfang && *ende == '\0') return "Value " + wert + " is not a whole number";
+        return "Value " + wert + " is not a number";
+      },
+      "");
+}
+
 // Sets the machine up as start-up does, applies the settings files and the
 // options, opens the sink and the trace. 0, or 2 after a one-line message.
 int SpracheVorbereiten(const Optionen& o, bool spricht) {
@@ -149,6 +167,22 @@ int SpracheVorbereiten(const Optionen& o, bool spricht) {
   return 0;
 }
 
+// What went to standard output (the help, too, which CLI11 writes to
+// std::cout) must have arrived; a failed write (a full disk) is said in one
+// line. A write that failed before (a stream flushed on its own) left its
+// reason in errno.
+bool AusgabeGeschrieben() {
+  const int vorher = errno;
+  errno = 0;
+  std::cout.flush();
+  const int beim_strom = errno;
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout) && std::cout.good()) return true;
+  const int fehler = errno != 0 ? errno : (beim_strom != 0 ? beim_strom : vorher);
+  Fehlerzeile(std::string("cannot write standard output: ") +
+              (fehler != 0 ? std::strerror(fehler) : "write error"));
+  return false;
+}
+
 // Completes the WAV file, the trace and standard output. A write that failed
 // on any of them (a full disk) is said in one line each, and the run then
 // ends with exit code 1 instead of counting as done.
@@ -164,11 +198,7 @@ bool SpracheBeenden(const Optionen& o) {
     Fehlerzeile("cannot write trace file " + o.spur);
     gut = false;
   }
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    Fehlerzeile(std::string("cannot write standard output: ") + std::strerror(errno));
-    gut = false;
-  }
-  return gut;
+  return AusgabeGeschrieben() && gut;
 }
 
 // Parses a decimal number as start-up does: leading blanks, an optional
@@ -194,7 +224,7 @@ int VollbildStarten(const Optionen& o, const std::string& datei, Vollbildprogram
                     const CLI::App& app) {
   if (!vollbild) {
     std::fputs(app.help().c_str(), stdout);
-    return 0;
+    return AusgabeGeschrieben() ? 0 : 1;
   }
   if (o.rate || !o.geraet.empty()) {
     Fehlerzeile("--rate and --device go with --say, --say-phonemes and --read only");
@@ -374,6 +404,7 @@ int Befehlszeile(int argc, char** argv, Vollbildprogramm vollbild) {
       ->type_name("FILE");
   app.add_option("--rate", o.rate, "playback rate for this run (1 to 65535)")
       ->type_name("N")
+      ->check(GanzeZahl())
       ->check(CLI::Range(int64_t{1}, int64_t{65535}).description(""));
   app.add_option("--device", o.geraet, "output device for this run")
       ->type_name("speaker|lpt|soundblaster")
@@ -385,7 +416,9 @@ int Befehlszeile(int argc, char** argv, Vollbildprogramm vollbild) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::Success& e) {
-    return app.exit(e);
+    errno = 0;
+    const int code = app.exit(e);
+    return AusgabeGeschrieben() ? code : 1;
   } catch (const CLI::ParseError& e) {
     Fehlerzeile(e.what());
     return 2;

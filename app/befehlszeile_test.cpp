@@ -149,10 +149,13 @@ struct Lauf {
   std::string aus, fehler;
 };
 
-Lauf Starte(const TempOrdner& ordner, const std::string& argumente) {
+// ausgabe: where standard output goes (default: a file read back into aus).
+Lauf Starte(const TempOrdner& ordner, const std::string& argumente,
+            const std::string& ausgabe = "") {
   const fs::path aus = ordner.pfad / "stdout.txt", fehler = ordner.pfad / "stderr.txt";
   const std::string befehl = "cd '" + ordner.pfad.string() + "' && '" TALVOREX_PROGRAMM "' " +
-                             argumente + " >'" + aus.string() + "' 2>'" + fehler.string() + "'";
+                             argumente + " >'" + (ausgabe.empty() ? aus.string() : ausgabe) +
+                             "' 2>'" + fehler.string() + "'";
   const int status = std::system(befehl.c_str());
   Lauf l{WIFEXITED(status) ? WEXITSTATUS(status) : -1, {}, {}};
   dos::LiesDatei(aus.string(), &l.aus);
@@ -177,6 +180,39 @@ TEST(Programm, BadInputGivesOneLineAndExitCode2) {
     EXPECT_EQ(l.code, 2);
     EXPECT_EQ(l.fehler.rfind("talvorex: ", 0), 0u) << l.fehler;
     EXPECT_EQ(std::count(l.fehler.begin(), l.fehler.end(), '\n'), 1) << l.fehler;
+  }
+}
+
+// The line says what is wrong with the value.
+TEST(Programm, ARateThatIsNoNumberIsToldSo) {
+  TempOrdner ordner(false);
+  const struct {
+    const char* rate;
+    const char* fehler;
+  } faelle[] = {
+      {"abc", "talvorex: --rate: Value abc is not a number\n"},
+      {"1.5", "talvorex: --rate: Value 1.5 is not a whole number\n"},
+      {"0", "talvorex: --rate: Value 0 not in range 1 to 65535\n"},
+      {"70000", "talvorex: --rate: Value 70000 not in range 1 to 65535\n"},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.rate);
+    const Lauf l = Starte(ordner, std::string("--rate ") + f.rate + " --say-phonemes a");
+    EXPECT_EQ(l.code, 2);
+    EXPECT_EQ(l.fehler, f.fehler);
+  }
+}
+
+// Help and version that cannot be written (a full disk) are no success.
+TEST(Programm, HelpAndVersionThatCannotBeWrittenFail) {
+  std::error_code fehler;
+  if (!fs::is_character_file("/dev/full", fehler)) GTEST_SKIP() << "no /dev/full here";
+  TempOrdner ordner(false);
+  for (const char* f : {"--help", "--version"}) {
+    SCOPED_TRACE(f);
+    const Lauf l = Starte(ordner, f, "/dev/full");
+    EXPECT_EQ(l.code, 1);
+    EXPECT_EQ(l.fehler, "talvorex: cannot write standard output: No space left on device\n");
   }
 }
 

@@ -14,6 +14,7 @@
 #include "toolbox/bild.h"
 #include "toolbox/dialoge.h"
 #include "toolbox/ereignis.h"
+#include "toolbox/menue.h"
 
 namespace app {
 namespace {
@@ -85,6 +86,8 @@ void StarteEditor() {
   // The editor's F2 and F3 may have shown another name.
   s.dateianzeige = static_cast<int>(editor::EdiDateinameText(s.AktuelleDatei).size());
   toolbox::BldText(2, kStatuszeile, cp437::AusUtf8("Alt oder F10 = Menü     "));
+  // The editor's prompts and messages use row 1; the menu bar comes back.
+  toolbox::MnuNeuZeichnen();
   toolbox::CursorAus();
   toolbox::MausEin();
 }
@@ -123,7 +126,7 @@ int NameErfragen(bool* gesichert) {
   auto& s = Shell();
   const int r = toolbox::DlgSpeichernUnter(s.AktuelleDatei, 128);
   if (r == 1) {
-    toolbox::BldFuellen(25, kStatuszeile, 54, ' ');
+    editor::EdiDateinameLeeren();
     s.dateianzeige = 0;
     DateinameZeigen();
     const bool ok = TextSichern();

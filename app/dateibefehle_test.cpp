@@ -177,5 +177,66 @@ TEST_F(DateibefehleTest, ReadAllLeavesTemp) {
   EXPECT_EQ(Lies("temp"), "Neu Eins\r\nZwei\r\n");
 }
 
+// The editor's prompts and messages stand on row 1, over the menu bar; when
+// the editor is left, the menu bar is back at once, not only when a menu is
+// opened.
+TEST_F(DateibefehleTest, LeavingTheEditorBringsBackTheMenuBar) {
+  struct Fall {
+    const char* was;
+    std::string tasten;
+  };
+  const Fall faelle[] = {
+      // Ctrl-Q F, a word not in the text, no options; Esc ends the message.
+      {"a find that failed",
+       "\x11"
+       "fxyzzy\r\r\x1b"},
+      // Ctrl-K W over one character, then no name.
+      {"the block file prompt", "\x0bw\r\x04\r\r"},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    Datei("brief.txt", "Guten Tag\r\n");
+    kopflos::Kopflos kf;
+    Starte(kf, "brief.txt", f.tasten);
+    const std::string zeile = kopflos::ZeileUtf8(1);
+    EXPECT_NE(zeile.find("Datei  Edit  Ausgabe  Optionen  Sprachausgabe  Ende  F1=Hilfe"),
+              std::string::npos)
+        << zeile;
+    ShellEinrichten();
+  }
+}
+
+// Row 25 keeps the notice of a missing sound device and the file name apart
+// at every length of the name: a long name shows its end, two blanks after
+// the notice, also after a name was entered for saving.
+TEST_F(DateibefehleTest, FileNameDisplayKeepsClearOfTheNoSoundNotice) {
+  const std::string hinweis = "Kein Tonausgabegerät gefunden.";
+  kopflos::Kopflos kf;
+  kf.Taste('x');
+  ASSERT_EQ(Programmstart("", false), -1);
+  KeinTonHinweis();
+  const auto Pruefe = [&](const std::string& ende) {
+    EXPECT_EQ(kopflos::TextBei(27, 25, 30), hinweis);
+    EXPECT_EQ(kopflos::TextBei(57, 25, 2), "  ");
+    const std::string rest = kopflos::TextBei(59, 25, 21);
+    EXPECT_TRUE(rest.ends_with(ende)) << rest;
+  };
+  Datei("kurz.txt", "A");
+  kf.Taste(taste::Esc);
+  Shell().AktuelleDatei = "kurz.txt";
+  TextOeffnen("kurz.txt");
+  EXPECT_EQ(kopflos::TextBei(59, 25, 21), "      Datei: KURZ.TXT");
+  Pruefe("KURZ.TXT");
+  Datei("ein_recht_langer_name_fuer_einen_brief.txt", "B");
+  kf.Taste(taste::Esc);
+  Shell().AktuelleDatei = "ein_recht_langer_name_fuer_einen_brief.txt";
+  TextOeffnen(Shell().AktuelleDatei);
+  Pruefe("EINEN_BRIEF.TXT");
+  for (int i = 0; i < 60; ++i) kf.Erweitert(scan::Entf);
+  kf.Text("noch_ein_langer_name_zum_speichern.txt").Taste(taste::Enter);
+  ASSERT_EQ(NameErfragen(nullptr), 1);
+  Pruefe("ZUM_SPEICHERN.TXT");
+}
+
 }  // namespace
 }  // namespace app

@@ -9,7 +9,9 @@
 
 #include "app/menues.h"
 #include "help/datenbank.h"
+#include "help/fenster.h"
 #include "platform/cp437/cp437.h"
+#include "platform/dos/dateien.h"
 #include "platform/dos/dos.h"
 #include "toolbox/menue.h"
 
@@ -55,6 +57,47 @@ TEST(HilfeZuDenMenues, JedesMenueUndJederPunktHatSeinThemaInDerGebautenHilfe) {
       if (menue[i].code == toolbox::kMnuTrenner) continue;
       Pruefe(toolbox::MnuHilfethema(kopf, cp437::AusUtf8(menue[i].titel)),
              Bezeichnung(menue[i].titel, false));
+    }
+  }
+  hilfe::HlpSchliessen(&db);
+}
+
+// The help tells what the program does: the page shown for a topic that is
+// missing is no topic to choose from the index; the pages that say F9 shows
+// all keys add that in the editor F9 spells; the lexicon page does not ask
+// the user to type over the field, where typing inserts.
+TEST(HilfeZuDenMenues, TheTextsSayWhatTheKeysDo) {
+  std::string idx;
+  ASSERT_TRUE(dos::LiesDatei(dos::DatenDatei("TALVOREX.IDX"), &idx));
+  std::vector<hilfe::HlpIndexEintrag> eintraege;
+  ASSERT_EQ(hilfe::HlpIndexZerlegen(idx, &eintraege), hilfe::IdxStatus::Ok);
+  for (const auto& e : eintraege) EXPECT_NE(hilfe::HlpGross(e.thema), "H.NOTFOUND") << e.text;
+
+  hilfe::HlpDatenbank db;
+  ASSERT_EQ(hilfe::HlpOeffnen(dos::DatenDatei("TALVOREX.HLP"), &db), hilfe::HlpStatus::Ok);
+  struct Fall {
+    const char* thema;
+    const char* steht;
+    const char* steht_nicht;
+  };
+  const Fall faelle[] = {
+      {"H.NOTFOUND", "Im Editor buchstabiert F9 das Wort am Cursor", nullptr},
+      {"h.about", "im Editor buchstabiert F9 das Wort am Cursor", nullptr},
+      {"DATENBANK", "Getippte Zeichen werden eingefügt", "Überschreiben Sie es"},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.thema);
+    const int nummer = hilfe::HlpSuchen(db, f.thema);
+    ASSERT_GT(nummer, 0);
+    hilfe::HlpText text;
+    ASSERT_EQ(hilfe::HlpLesen(db, nummer, &text), hilfe::HlpStatus::Ok);
+    std::string alles;
+    for (const auto& seite : text.seiten) {
+      for (const auto& zeile : seite.zeilen) alles += zeile + " ";
+    }
+    EXPECT_NE(alles.find(cp437::AusUtf8(f.steht)), std::string::npos);
+    if (f.steht_nicht) {
+      EXPECT_EQ(alles.find(cp437::AusUtf8(f.steht_nicht)), std::string::npos);
     }
   }
   hilfe::HlpSchliessen(&db);

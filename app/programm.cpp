@@ -11,6 +11,7 @@
 #include "app/einstellungen.h"
 #include "app/menuebefehle.h"
 #include "app/menues.h"
+#include "editor/lesen.h"
 #include "editor/zustand.h"
 #include "help/hilfe.h"
 #include "lexicon/grundlexikon.h"
@@ -152,10 +153,7 @@ int Programmstart(const std::string& datei, bool geraet_oeffnen) {
   if (zustand.MenueRahmen == 15) toolbox::MnuMarker(befehl::Doppelrahmen, toolbox::kMarkerEin);
 
   // What the user must know before speech is heard (or not).
-  if (ohne_ton) {
-    toolbox::BldText(kMeldungSpalte, kStatuszeile,
-                     cp437::AusUtf8("Kein Tonausgabegerät gefunden."));
-  }
+  if (ohne_ton) KeinTonHinweis();
   if (!sound::BankMeldung().empty()) {
     toolbox::DlgMeldung(cp437::AusUtf8(" Die Lautbank TALVOREX.DAT fehlt oder ist unvollständig."),
                         1);
@@ -175,6 +173,12 @@ int Programmstart(const std::string& datei, bool geraet_oeffnen) {
   TitelZeigen();
   ErstesEreignis();
   return -1;
+}
+
+void KeinTonHinweis() {
+  const std::string hinweis = cp437::AusUtf8("Kein Tonausgabegerät gefunden.");
+  toolbox::BldText(kMeldungSpalte, kStatuszeile, hinweis);
+  editor::EdiDateinameAb(kMeldungSpalte + static_cast<int>(hinweis.size()) + 2);
 }
 
 int Hauptschleife() {
@@ -246,9 +250,10 @@ std::string NotkopieSchreiben(int signal) {
 }
 
 int Vollbild(const std::string& datei, bool geraet_oeffnen) {
-  bild::Frontend* fe = bild::TerminalOeffnen();
+  std::string grund;
+  bild::Frontend* fe = bild::TerminalOeffnen(&grund);
   if (!fe) {
-    std::fputs("talvorex: the full-screen program needs a terminal\n", stderr);
+    std::fprintf(stderr, "talvorex: %s\n", grund.c_str());
     return 2;
   }
   bild::SetzeFrontend(fe);

@@ -43,6 +43,10 @@ void ShellEinrichten();
 // is set (a WAV file).
 int Programmstart(const std::string& datei, bool geraet_oeffnen);
 
+// The notice on row 25 that no sound device was found (Programmstart shows
+// it); the file-name display keeps to the right of it.
+void KeinTonHinweis();
+
 // The main loop: until BeendeProgramm has run, or until no input can come
 // any more (the terminal went away). Returns the exit code.
 int Hauptschleife();

@@ -70,7 +70,7 @@ class ShellTest : public ::testing::Test, protected pruefung::Ordnerdateien {
     alt_ = fs::current_path();
     fs::current_path(ordner_);
     setenv("XDG_CONFIG_HOME", ordner_.c_str(), 1);
-    setenv("COMSPEC", "/bin/true", 1);
+    setenv("SHELL", "/bin/true", 1);
     tasten::TastaturZuruecksetzen();
     bild::BildZuruecksetzen();
     pc::Einschalten();

@@ -160,7 +160,7 @@ EdiZeile* EdiFensterOben() {
 void EdiStatuszeile() {
   bild::GeheZu(1, 4);
   bild::SetzeTextAttribut(farbe::Hell);
-  bild::Schreibe("   Zeile      Spalte     ");
+  bild::Schreibe("   Zeile       Spalte     ");
   bild::Schreibe(Edi().EdiUeberschreiben ? "\x9A"
                                            "berschreiben"
                                          : "Einf\x81gen");
@@ -173,10 +173,10 @@ void EdiStatuszahlen() {
   char puffer[16];
   bild::SetzeTextAttribut(farbe::Gedaempft);
   std::snprintf(puffer, sizeof puffer, "%-5d", z.zeilennummer);
-  bild::GeheZu(10, 4);
+  bild::GeheZu(kStatusZeilennummer, 4);
   bild::Schreibe(puffer);
   std::snprintf(puffer, sizeof puffer, "%-3d", z.spalte);
-  bild::GeheZu(22, 4);
+  bild::GeheZu(kStatusSpalte, 4);
   bild::Schreibe(puffer);
   z.EdiLeseSpalte = z.spalte;
 }

@@ -39,6 +39,12 @@ EdiZeile* EdiFensterOben();
 // Places the window for the stored position (creating the single empty line
 // of an empty text) and draws it with the status row.
 void EdiFensterEinrichten();
+// The status row (row 4): "Zeile", the line number in five places from
+// column 10, "Spalte" after a blank, the column in three places from column
+// 23, the mode word from column 27, so a blank stands between them at every
+// length.
+// A full text (kMaxZeilen lines) is told after the mode word.
+constexpr int kStatusZeilennummer = 10, kStatusSpalte = 23, kStatusModus = 27, kStatusVoll = 42;
 // The status row's fixed text and mode word.
 void EdiStatuszeile();
 // The line number and column on the status row; copies the column into

@@ -80,14 +80,40 @@ TEST_F(EdiAnzeigeTest, WindowAndStatusRowCells) {
   EXPECT_EQ(bild::LiesZelle(80, 5).attribut, 0x0B);
   EXPECT_EQ(Fensterreihe(2), "zweite");
   EXPECT_EQ(bild::LiesZelle(80, 21).attribut, 0x0B);  // the blank last row
-  EXPECT_EQ(Statusreihe(), "   Zeile      Spalte     Einf\x81gen");
+  EXPECT_EQ(Statusreihe(), "   Zeile       Spalte     Einf\x81gen");
   EXPECT_EQ(bild::LiesZelle(4, 4).attribut, 0x1E);
   EXPECT_EQ(bild::LiesZelle(80, 4).attribut, 0x1E);
   EdiStatuszahlen();
-  EXPECT_EQ(Statusreihe(), "   Zeile 1    Spalte 1   Einf\x81gen");
+  EXPECT_EQ(Statusreihe(), "   Zeile 1     Spalte 1   Einf\x81gen");
   EXPECT_EQ(bild::LiesZelle(10, 4).attribut, 0x16);
-  EXPECT_EQ(bild::LiesZelle(22, 4).attribut, 0x16);
+  EXPECT_EQ(bild::LiesZelle(23, 4).attribut, 0x16);
   EXPECT_EQ(bild::Bild().text_attribut, 0x16);
+}
+
+// Line numbers go up to five digits and columns to three: a blank stays
+// between each number and the word after it.
+TEST_F(EdiAnzeigeTest, StatusRowKeepsABlankAfterEveryNumber) {
+  struct Fall {
+    int zeile, spalte;
+    bool ueberschreiben;
+    const char* erwartet;
+  };
+  const Fall faelle[] = {
+      {1, 1, false, "   Zeile 1     Spalte 1   Einf\x81gen"},
+      {39216, 176, false, "   Zeile 39216 Spalte 176 Einf\x81gen"},
+      {65000, 256, true,
+       "   Zeile 65000 Spalte 256 \x9A"
+       "berschreiben"},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.erwartet);
+    Edi().EdiUeberschreiben = f.ueberschreiben;
+    Edi().zeilennummer = f.zeile;
+    Edi().spalte = f.spalte;
+    EdiStatuszeile();
+    EdiStatuszahlen();
+    EXPECT_EQ(Statusreihe(), f.erwartet);
+  }
 }
 
 struct BewegungsFall {

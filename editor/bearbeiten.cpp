@@ -64,7 +64,7 @@ void EdiZeichenTippen(uint8_t c) {
 void EdiModusWechseln() {
   auto& z = Edi();
   z.EdiUeberschreiben = !z.EdiUeberschreiben;
-  bild::GeheZu(26, 4);
+  bild::GeheZu(kStatusModus, 4);
   bild::SetzeTextAttribut(farbe::Hell);
   bild::Schreibe(z.EdiUeberschreiben ? "\x9A"
                                        "berschreiben"
@@ -73,8 +73,12 @@ void EdiModusWechseln() {
   bild::SetzeTextAttribut(farbe::Gedaempft);
 }
 
-void EdiZeileTeilen() {
+bool EdiZeileTeilen() {
   auto& z = Edi();
+  if (!EdiZeilenFrei()) {
+    EdiGlocke();
+    return false;
+  }
   std::string& p = z.EdiZeilenpuffer;
   const auto ab = static_cast<size_t>(z.spalte - 1);
   uint8_t* rest = EdiTextAnlegen(ab < p.size() ? std::string_view(p).substr(ab) : "");
@@ -83,20 +87,21 @@ void EdiZeileTeilen() {
   EdiZeileEinfuegen(kopie, rest);
   EdiZeileSichern();
   EdiFensterZeichnen(z.aktuelle, z.fensterzeile);
+  return true;
 }
 
 void EdiZeilenumbruch() {
   auto& z = Edi();
   z.EdiWiederholTaste = kStrgN;
   do {
-    EdiZeileTeilen();
+    if (!EdiZeileTeilen()) break;
   } while (z.taste == kStrgN);
   z.EdiWiederholTaste = 0;
 }
 
 void EdiNeueZeile() {
   auto& z = Edi();
-  if (!z.EdiUeberschreiben) EdiZeileTeilen();
+  if (!z.EdiUeberschreiben && !EdiZeileTeilen()) return;
   z.spalte = 1;
   EdiZeileRunter();
 }

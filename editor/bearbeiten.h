@@ -16,7 +16,9 @@ bool EdiGesperrt(uint8_t code);
 
 void EdiZeichenTippen(uint8_t c);  // a character (also a control code after Ctrl-P)
 void EdiModusWechseln();           // Ctrl-V, Ins
-void EdiZeileTeilen();             // the split under Enter and Ctrl-N
+// The split under Enter and Ctrl-N; false (with the bell, nothing changed)
+// when the text already holds kMaxZeilen lines.
+bool EdiZeileTeilen();
 void EdiZeilenumbruch();           // Ctrl-N [14]: break after the cursor
 void EdiNeueZeile();               // Enter
 void EdiNaechsteZeileAnhaengen();  // joins the next line onto the buffer

@@ -261,9 +261,9 @@ TEST_F(EdiBearbeitenTest, CursorAndRowAfterTypingAndTheModeWord) {
   int zeile = 1, spalte = 1, fensterzeile = 1;
   EdiBearbeiten(name, t, spalte, fensterzeile, zeile);
   EXPECT_EQ(Statusreihe(),
-            "   Zeile 1    Spalte 3   \x9A"
+            "   Zeile 1     Spalte 3   \x9A"
             "berschreiben");
-  EXPECT_EQ(bild::LiesZelle(26, 4).attribut, 0x1E);
+  EXPECT_EQ(bild::LiesZelle(27, 4).attribut, 0x1E);
   EXPECT_EQ(bild::Bild().text_attribut, 0x16);
   EXPECT_EQ(bild::LiesZelle(1, 5).attribut, 0x0B);
   EXPECT_TRUE(Edi().EdiUeberschreiben);  // kept for the next call
@@ -315,6 +315,32 @@ TEST_F(EdiBearbeitenTest, WhileMemoryIsBelowTheReserveEveryKeyRings) {
   EXPECT_EQ(bild::Bild().glocken - glocken, 3);
   // Editing goes on: the split is not refused.
   EXPECT_EQ(Zeilen(t), (Strs{"x", "ab", "cd"}));
+}
+
+// At kMaxZeilen lines Enter and Ctrl-N ring and add nothing, and the status
+// row says that the text is full (not that memory ran out); once a line is
+// deleted (Ctrl-Y, which goes to column 1), the message goes and Enter
+// splits again.
+TEST_F(EdiBearbeitenTest, AtTheLineLimitNoKeyAddsALineAndTheStatusRowSaysWhy) {
+  EdiText& t = Text(Nummeriert(kMaxZeilen));
+  const std::string voll =
+      "Text voll: h\x94"
+      "chstens 65000 Zeilen";
+  std::string zeile4_voll, zeile4_danach;
+  Tipper tipper;
+  tipper.Text("\r").Code(Strg('N')).Dann([&] { zeile4_voll = Statusreihe(); });
+  tipper.Code(Strg('Y')).Dann([&] { zeile4_danach = Statusreihe(); }).Text("\r");
+  const int glocken = bild::Bild().glocken;
+  std::string name = "x";
+  int zeile = 1, spalte = 3, fensterzeile = 1;
+  EdiBearbeiten(name, t, spalte, fensterzeile, zeile);
+  EXPECT_EQ(bild::Bild().glocken - glocken, 2);
+  EXPECT_EQ(zeile4_voll, "   Zeile 1     Spalte 3   Einf\x81gen       " + voll);
+  EXPECT_EQ(zeile4_danach, "   Zeile 1     Spalte 1   Einf\x81gen");
+  const Strs zeilen = Zeilen(t);
+  ASSERT_EQ(zeilen.size(), static_cast<size_t>(kMaxZeilen));
+  EXPECT_EQ(zeilen[0], "");
+  EXPECT_EQ(zeilen[1], "Zeile 2");
 }
 
 TEST_F(EdiBearbeitenTest, F10LeavesButACharacter112IsText) {

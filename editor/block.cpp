@@ -128,8 +128,10 @@ EdiZeile* EdiBlockKopie(const EdiMarke& a, const EdiMarke& e) {
   EdiZeile* letzte = nullptr;
   EdiZeileEinfuegen(letzte, EdiTextAnlegen(Ab(EdiZeilenText(a.zeile), a.spalte)));
   liste = letzte;
+  // Inserted, the list adds one line less than it holds: a middle line is
+  // taken while it and the last still leave the text within the limit.
   for (const EdiZeile* m = a.zeile->naechste; m && m != e.zeile; m = m->naechste) {
-    if (EdiFreierSpeicher() <= EdiSpeicherReserve) break;
+    if (EdiFreierSpeicher() <= EdiSpeicherReserve || !EdiZeilenFrei()) break;
     EdiZeileEinfuegen(letzte, EdiTextAnlegen(EdiZeilenText(m)));
   }
   EdiZeileEinfuegen(letzte, EdiTextAnlegen(Bis(EdiZeilenText(e.zeile), e.spalte)));
@@ -192,6 +194,11 @@ void EdiBlockLoeschen() {
 void EdiBlockKopieren() {
   EdiMarke a, e, ziel;
   if (!MarkenSetzen(true, &a, &e, &ziel) || !EdiBlockGueltig(a, e)) return;
+  // A block over several lines adds at least one line.
+  if (a.zeile != e.zeile && !EdiZeilenFrei()) {
+    EdiGlocke();
+    return;
+  }
   EdiZeileSichern();
   EdiListeEinfuegen(EdiBlockKopie(a, e));
 }
@@ -302,8 +309,14 @@ void EdiBlockLesen() {
     if (name.empty()) return;
     name = EdiSystemname(name);
   } while (!dos::DateiLesbar(name));
+  const int vorher = Edi().zeilen;
   EdiText gelesen;
   if (!EdiDateiLesen(name, &gelesen) || !gelesen.erste) return;
+  // Inserted, the file's lines add one line less than they are; what would
+  // pass the line limit stays out.
+  EdiZeile* letzte = gelesen.erste;
+  for (int n = 1; n < kMaxZeilen - vorher + 1 && letzte->naechste; ++n) letzte = letzte->naechste;
+  EdiListeFreigeben(letzte->naechste);
   EdiListeEinfuegen(gelesen.erste);
 }
 

@@ -294,6 +294,28 @@ TEST_F(EdiBlockTest, WriteABlockAndReadItBackElsewhere) {
   EXPECT_TRUE(meldungen_.empty());
 }
 
+// Blocks keep the line limit: a copy over two lines into a full text rings
+// and adds nothing; a block file of three lines read into a text one line
+// short of full brings the lines that fit (two, which add one).
+TEST_F(EdiBlockTest, BlocksKeepTheLineLimit) {
+  const int glocken = bild::Bild().glocken;
+  Lauf(Nummeriert(kMaxZeilen), 1, 1, K + "C" + CR + Ru + CR + Re + Re + CR);
+  EXPECT_EQ(bild::Bild().glocken - glocken, 1);
+  EXPECT_EQ(Zeilen(*text_), Nummeriert(kMaxZeilen));
+  EdiTextFreigeben(*text_);
+
+  {
+    std::ofstream f("drei.txt", std::ios::binary);
+    f << "a\r\nb\r\nc";
+  }
+  Lauf(Nummeriert(kMaxZeilen - 1), 1, 1, K + "R" + "drei.txt" + CR);
+  const Strs zeilen = Zeilen(*text_);
+  ASSERT_EQ(zeilen.size(), static_cast<size_t>(kMaxZeilen));
+  EXPECT_EQ(zeilen[0], "a");
+  EXPECT_EQ(zeilen[1], "bZeile 1");
+  EXPECT_EQ(zeilen[2], "Zeile 2");
+}
+
 TEST_F(EdiBlockTest, AMisspeltNameAsksAgainAndAnEmptyOneGivesUp) {
   {
     std::ofstream f("da.txt", std::ios::binary);

@@ -1,5 +1,7 @@
 #include "editor/lesen.h"
 
+#include <algorithm>
+
 #include "editor/anzeige.h"
 #include "editor/text.h"
 #include "editor/zustand.h"
@@ -18,7 +20,7 @@ constexpr std::string_view kOhneName = "NONAME.TXT";
 constexpr std::string_view kMaske = "*.TXT";
 constexpr const char* kTemp = "temp";
 constexpr int kStatuszeile = 25;
-constexpr int kAnzeigeAnfang = 27, kAnzeigeEnde = 79;
+constexpr int kAnzeigeEnde = 79;
 // Names as long as the dialogs take them.
 constexpr int kNamenslaenge = 128;
 
@@ -55,10 +57,17 @@ bool EdiSymbolzeichen(uint8_t c) {
 
 std::string EdiDateinameText(std::string_view name) {
   std::string text = "Datei: " + toolbox::GrossSchrift(EdiAnzeigename(std::string(name)));
-  constexpr size_t kPlatz = kAnzeigeEnde - kAnzeigeAnfang + 1;
-  if (text.size() > kPlatz) text.erase(0, text.size() - kPlatz);
+  const auto platz = static_cast<size_t>(kAnzeigeEnde - Edi().dateiname_ab + 1);
+  if (text.size() > platz) text.erase(0, text.size() - platz);
   return text;
 }
+
+void EdiDateinameLeeren() {
+  const int von = Edi().dateiname_ab - 2;
+  toolbox::BldFuellen(von, kStatuszeile, kAnzeigeEnde - von, ' ');
+}
+
+void EdiDateinameAb(int spalte) { Edi().dateiname_ab = std::clamp(spalte, 27, kAnzeigeEnde - 10); }
 
 void EdiDateinameZeigen(std::string_view alt, std::string_view neu) {
   const int laenge = static_cast<int>(EdiDateinameText(alt).size());
@@ -90,7 +99,7 @@ void EdiSpeichern() {
       CursorZurueck();
       return;
     }
-    toolbox::BldFuellen(25, kStatuszeile, 54, ' ');
+    EdiDateinameLeeren();
     Anzeige(z.dateiname);
   }
   // A failed write has been reported; it must not be confirmed.

@@ -28,10 +28,17 @@ void EdiWortBuchstabieren();  // F9: the word at the cursor, letter by letter
 // The file-name display of row 25: "Datei: " and the file's name as shown
 // (EdiAnzeigename), in capitals (also ä ö ü), its last character in column
 // 79. A long path shows its end, so the display keeps clear of the key hint
-// in columns 2 to 25.
+// in columns 2 to 25 and of a notice after it: two columns stay blank to its
+// left at every length.
 std::string EdiDateinameText(std::string_view name);
 // Blanks the display of the name shown before (its own length), then shows
 // the display of the new name.
 void EdiDateinameZeigen(std::string_view alt, std::string_view neu);
+// Blanks the whole room of the display, from two columns before its first
+// to column 78, before a name entered for saving is shown.
+void EdiDateinameLeeren();
+// Where the display's room begins: column 27, or further right when the
+// program shows a notice on row 25 (the room ends at column 79).
+void EdiDateinameAb(int spalte);
 
 }  // namespace editor

@@ -1,5 +1,7 @@
 #include "editor/schleife.h"
 
+#include <string>
+
 #include "editor/anzeige.h"
 #include "editor/bearbeiten.h"
 #include "editor/block.h"
@@ -78,6 +80,22 @@ void EdiSchleifenkopf() {
   if (EdiFreierSpeicher() < EdiSpeicherReserve) {
     bild::GeheZu(1, 4);
     bild::Schreibe("\aSpeicherVoll!");
+  }
+  // Not the memory: the number of lines. Written on every pass, as the
+  // status row may have been drawn anew; gone once a line is deleted.
+  auto& z = Edi();
+  const bool voll = !EdiZeilenFrei();
+  if (voll || z.voll_gezeigt) {
+    bild::GeheZu(kStatusVoll, 4);
+    bild::SetzeTextAttribut(farbe::Hell);
+    if (voll)
+      bild::Schreibe(
+          "Text voll: h\x94"
+          "chstens " +
+          std::to_string(kMaxZeilen) + " Zeilen");
+    bild::LoescheZeilenrest();
+    bild::SetzeTextAttribut(farbe::Gedaempft);
+    z.voll_gezeigt = voll;
   }
   EdiCursorFolgen();
 }

@@ -264,7 +264,7 @@ TEST_F(EdiSuchenTest, TheQuestionStandsOnRowOneAndTheStatusRowComesBack) {
   tipper_.Text(QA + "Haus\rHeim\r\r").Dann([&] { frage = bild::ZeilenText(1); });
   Lauf({"Haus"}, 1, 1, "J");
   EXPECT_EQ(frage.substr(0, 16), "Ersetzen (J/N)? ");
-  EXPECT_EQ(Statusreihe(), "   Zeile 1    Spalte 5   Einf\x81gen");
+  EXPECT_EQ(Statusreihe(), "   Zeile 1     Spalte 5   Einf\x81gen");
 }
 
 TEST_F(EdiSuchenTest, AKeyDuringUnaskedReplacingStopsRedrawingAndCtrlUStops) {

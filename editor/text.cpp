@@ -87,10 +87,9 @@ void EdiTextFreigeben(EdiText& text) {
   text = EdiText{};
 }
 
-uint64_t EdiFreierSpeicher() {
-  if (Edi().zeilen >= kMaxZeilen) return 0;
-  return dos::FreierSpeicher();
-}
+uint64_t EdiFreierSpeicher() { return dos::FreierSpeicher(); }
+
+bool EdiZeilenFrei(int n) { return Edi().zeilen + n <= kMaxZeilen; }
 
 int EdiZeilenAnzahl() { return Edi().zeilen; }
 
@@ -106,8 +105,11 @@ EdiText EdiTextAusBytes(std::string_view roh, bool* vollstaendig) {
   size_t pos = 0;
   bool erster = true;
   if (vollstaendig) *vollstaendig = true;
+  // The lines of this text are counted on their own: the text it replaces
+  // may still be there while it is read.
+  int zeilen = 0;
   while (pos < n) {
-    if (EdiFreierSpeicher() < EdiSpeicherReserve) {
+    if (EdiFreierSpeicher() < EdiSpeicherReserve || zeilen == kMaxZeilen) {
       text.unvollstaendig = true;
       if (vollstaendig) *vollstaendig = false;
       break;
@@ -121,6 +123,7 @@ EdiText EdiTextAusBytes(std::string_view roh, bool* vollstaendig) {
     while (pos < n && pos - anfang < kMaxZeile && static_cast<uint8_t>(inhalt[pos]) != kCR) ++pos;
     EdiZeileEinfuegen(letzte,
                       EdiTextAnlegen(std::string_view(inhalt).substr(anfang, pos - anfang)));
+    ++zeilen;
     if (!text.erste) text.erste = letzte;
   }
   return text;

@@ -22,7 +22,10 @@ namespace editor {
 constexpr int kMaxZeile = 255;
 // Below this many free bytes the text must not grow by whole lines.
 constexpr uint64_t EdiSpeicherReserve = 10000;
-// Line numbers are 16-bit: at this many lines the text counts as full too.
+// Line numbers are 16-bit, so a text holds at most this many lines, wherever
+// lines come from: loading stops there (the text counts as not loaded
+// completely), a line break is refused with the bell, a block copy or block
+// file takes the lines that fit; the status row says the text is full.
 constexpr int kMaxZeilen = 65000;
 
 struct EdiZeile {
@@ -65,9 +68,10 @@ void EdiListeFreigeben(EdiZeile*& zeile);
 // Releases the whole text and makes it empty (encoding and marks reset).
 void EdiTextFreigeben(EdiText& text);
 
-// Size of the largest block that can still be allocated: the budget left,
-// or 0 once the text has kMaxZeilen lines.
+// Size of the largest block that can still be allocated: the budget left.
 uint64_t EdiFreierSpeicher();
+// True while n more line records stay within kMaxZeilen.
+bool EdiZeilenFrei(int n = 1);
 // Line records alive (every text and block list together).
 int EdiZeilenAnzahl();
 

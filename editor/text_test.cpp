@@ -170,13 +170,29 @@ TEST_F(EdiTextTest, ReadingStopsAtTheMemoryReserveAndTheTextIsMarked) {
   EXPECT_EQ(Lies(Pfad("gross.txt")).size(), 20 * 52u - 2);
 }
 
+// The line limit is not the memory reserve: a file of more lines loads its
+// first 65000 and is marked, with memory to spare. Its lines are the new
+// text's own: a text still held while it loads does not shorten it.
 TEST_F(EdiTextTest, TheTextIsFullAt65000Lines) {
   Schreib(Pfad("viele.txt"), std::string(65010 * 2, '\r'));
   EdiText& t = Text();
   ASSERT_TRUE(EdiDateiLesen(Pfad("viele.txt"), &t));
   EXPECT_EQ(EdiZeilenAnzahl(), kMaxZeilen);
   EXPECT_TRUE(t.unvollstaendig);
-  EXPECT_EQ(EdiFreierSpeicher(), 0u);
+  EXPECT_FALSE(EdiZeilenFrei());
+  EXPECT_GE(EdiFreierSpeicher(), EdiSpeicherReserve);
+
+  Schreib(Pfad("zehn.txt"), std::string(9, '\r'));
+  EdiText& zweiter = Text();
+  ASSERT_TRUE(EdiDateiLesen(Pfad("zehn.txt"), &zweiter));
+  EXPECT_EQ(Zeilen(zweiter).size(), 10u);
+  EXPECT_FALSE(zweiter.unvollstaendig);
+  // Exactly 65000 lines, the last without a line end, load completely.
+  EdiTextFreigeben(t);
+  Schreib(Pfad("genau.txt"), std::string(kMaxZeilen - 1, '\r'));
+  ASSERT_TRUE(EdiDateiLesen(Pfad("genau.txt"), &t));
+  EXPECT_EQ(Zeilen(t).size(), static_cast<size_t>(kMaxZeilen));
+  EXPECT_FALSE(t.unvollstaendig);
 }
 
 TEST_F(EdiTextTest, AFailedWriteKeepsTextAndOldFileAndTellsWhy) {

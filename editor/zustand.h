@@ -74,11 +74,15 @@ struct EdiZustand {
   uint8_t taste = 0;  // the current key
   uint8_t EdiWiederholTaste = 0;
   std::string dateiname;
+  bool voll_gezeigt = false;  // the status row tells that the text is full
 
   // --- Memory measure -----------------------------------------------------
   int zeilen = 0;  // line records alive
 
   // --- What the program sets ------------------------------------------------
+  // The first column the file-name display on row 25 may use; a notice the
+  // program keeps on that row moves it further right (EdiDateinameAb).
+  int dateiname_ab = 27;
   // Tells the user something (an I/O error with file name and reason).
   // Default: the text on row 1 until a key is pressed.
   std::function<void(std::string_view text, int art)> meldung;

@@ -90,15 +90,34 @@ std::vector<std::string> Zeilen(std::string_view text) {
   return zeilen;
 }
 
+// Lines wider than the box can be are broken at the last blank that fits
+// (or at the width, in a word without one); the rest goes on the next line
+// with the first one's indent, so a reason at the end of a long file name
+// is read in full.
+std::vector<std::string> Umgebrochen(const std::vector<std::string>& zeilen, size_t breite) {
+  std::vector<std::string> aus;
+  for (std::string z : zeilen) {
+    const size_t einzug = std::min(z.find_first_not_of(' '), breite / 2);
+    bool umgebrochen = false;
+    while (z.size() > breite) {
+      umgebrochen = true;
+      size_t bruch = z.rfind(' ', breite);
+      if (bruch == std::string::npos || bruch <= einzug) bruch = breite;
+      aus.push_back(z.substr(0, bruch));
+      const size_t weiter = z.find_first_not_of(' ', bruch);
+      z = weiter == std::string::npos ? std::string() : std::string(einzug, ' ') + z.substr(weiter);
+    }
+    if (!z.empty() || !umgebrochen) aus.push_back(z);
+  }
+  return aus;
+}
+
 // A centred box for lines of text with a legend on its last row.
 int TextBox(std::string_view text, int art, std::string_view titel, int knoepfe,
             std::string_view legende, const auto& schleife) {
-  auto zeilen = Zeilen(text);
+  auto zeilen = Umgebrochen(Zeilen(text), 74);
   int breite = 15;
-  for (auto& z : zeilen) {
-    if (z.size() > 74) z.resize(74);
-    breite = std::max(breite, static_cast<int>(z.size()) + 4);
-  }
+  for (const auto& z : zeilen) breite = std::max(breite, static_cast<int>(z.size()) + 4);
   breite = std::max(breite, static_cast<int>(legende.size()) + 6);
   if (zeilen.size() > 19) zeilen.resize(19);
   const int hoehe = static_cast<int>(zeilen.size()) + 4;
@@ -765,10 +784,15 @@ int DlgDosShell(uint8_t attribut) {
   bild::SetzeCursorForm(bild::CursorForm::Unterstrich);
   auto* fe = bild::AktivesFrontend();
   if (fe) fe->Verlassen();
-  const bool gut = dos::StarteBefehlsinterpreter();
+  std::string grund;
+  const bool gut = dos::StarteBefehlsinterpreter(&grund);
   if (fe) fe->Zurueckkehren();
   bild::BildZurueck(vorher);
   intern::ZeigerZeigen();
+  if (!gut) {
+    DlgMeldung(" Der Befehlsinterpreter konnte nicht gestartet werden:\r " + cp437::AusUtf8(grund),
+               1);
+  }
   return gut ? 1 : 2;
 }
 

@@ -57,9 +57,10 @@ int DlgMaussteuerung();
 // settings record.
 int DlgWarnton();
 
-// Runs the command interpreter named by COMSPEC, else SHELL, else /bin/sh,
+// Runs the user's command interpreter (SHELL, else COMSPEC, else /bin/sh)
 // on a screen cleared to the attribute, out of full-screen mode; the screen
-// is given back afterwards. 2 when the interpreter could not be started.
+// is given back afterwards. 2 when the interpreter could not be started,
+// after a message box that names it and says why.
 int DlgDosShell(uint8_t attribut);
 
 }  // namespace toolbox

@@ -20,7 +20,8 @@ uint16_t Lies16(std::string_view s, size_t o) {
   return static_cast<uint16_t>(static_cast<uint8_t>(s[o]) | (static_cast<uint8_t>(s[o + 1]) << 8));
 }
 
-bool Sichern(const Einstellungen& e) {
+bool Sichern(Einstellungen e) {
+  if (bild::Bild().monochrom) e.palette = Toolbox().kfg_palette;
   const std::string pfad = KfgPfad();
   std::error_code fehler;
   const auto ordner = std::filesystem::path(pfad).parent_path();
@@ -97,6 +98,7 @@ bool KfgLaden() {
         daten.size() >= kKfgSatz ? std::string_view(daten).substr(daten.size() - kKfgSatz) : daten;
     neu = !KfgAusSatz(satz, &e);
   }
+  t.kfg_palette = e.palette;
   if (bild::Bild().monochrom) e.palette = kMonoPalette;
   t.kfg = e;
   SetzePalette(e.palette);

@@ -35,8 +35,9 @@ std::string KfgPfad();
 // that cannot be read gives "Konfigurationsdaten nicht lesbar.". False on a
 // failure.
 bool KfgLaden();
-// Writes the settings atomically; failure gives "Konfigurationsdaten nicht
-// gesichert.". False on a failure.
+// Writes the settings atomically, on a monochrome run with the palette the
+// record held; failure gives "Konfigurationsdaten nicht gesichert.". False
+// on a failure.
 bool KfgSichern();
 
 }  // namespace toolbox

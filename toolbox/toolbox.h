@@ -63,6 +63,10 @@ using Feldsprecher = std::function<void(std::string_view phoneme)>;
 struct ToolboxZustand {
   Einstellungen kfg;
   std::string kfg_pfad;  // empty: the default place
+  // The palette the record holds. A monochrome run (TALVOREX_MONO=1, or a
+  // terminal without colours) shows palette 4 for that run only and writes
+  // this one back.
+  uint16_t kfg_palette = 0;
 
   std::array<MnuLeiste, 10> leisten;
   int aktive_leiste = -1;

@@ -513,6 +513,43 @@ TEST_F(ToolboxTest, MeldungZeigtZeilenUndWartetAufEnter) {
   EXPECT_TRUE(Zellen() == vorher);
 }
 
+// A line wider than the box breaks at a blank (or, in one long word, at the
+// box's width) and goes on below with its indent: nothing is cut off, and
+// every line stands inside the frame.
+TEST_F(ToolboxTest, LongMessageLinesWrapInsideTheBox) {
+  struct Fall {
+    std::string text;
+    std::vector<std::string> zeilen;
+  };
+  const Fall faelle[] = {
+      {" Datei /home/anna/Briefe/an/die/Hausverwaltung/wegen/der/Heizung/Entwurf.txt kann nicht "
+       "geschrieben werden: No such file or directory",
+       {" Datei", " /home/anna/Briefe/an/die/Hausverwaltung/wegen/der/Heizung/Entwurf.txt",
+        " kann nicht geschrieben werden: No such file or directory"}},
+      {std::string(80, 'x') + " Ende", {std::string(74, 'x'), "xxxxxx Ende"}},
+      {"kurz\r\rnoch eine Zeile", {"kurz", "", "noch eine Zeile"}},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.text);
+    kopflos::Kopflos kf;
+    kf.Dann([&f] {
+      const int oben = FindeZeile("Fehler");
+      ASSERT_GT(oben, 0);
+      const int links = FindeSpalte(oben, "\xC9");
+      ASSERT_GT(links, 0);
+      for (size_t i = 0; i < f.zeilen.size(); ++i) {
+        const int z = oben + 1 + static_cast<int>(i);
+        EXPECT_EQ(kopflos::TextBei(links + 2, z, static_cast<int>(f.zeilen[i].size())), f.zeilen[i])
+            << "row " << z;
+        EXPECT_EQ(kopflos::TextBei(links, z, 1), "║");
+      }
+      EXPECT_EQ(kopflos::TextBei(links, oben + 1 + static_cast<int>(f.zeilen.size()), 1), "║");
+    });
+    K(kf, taste::Enter);
+    EXPECT_EQ(DlgMeldung(f.text, 1), 1);
+  }
+}
+
 TEST_F(ToolboxTest, FehlermeldungInFehlerfarben) {
   kopflos::Kopflos kf;
   kf.Dann([] {
@@ -1225,9 +1262,11 @@ TEST_F(ToolboxTest, Warnton) {
   EXPECT_EQ(DlgWarnton(), 2);
 }
 
+// The user's SHELL runs; one that cannot be started is named in a box with
+// the reason once the screen is back.
 TEST_F(ToolboxTest, DosShell) {
   struct Fall {
-    const char* comspec;
+    const char* shell;
     uint16_t taste;
     int ergebnis;
     int verlassen;
@@ -1236,18 +1275,36 @@ TEST_F(ToolboxTest, DosShell) {
                          {"/bin/false", taste::Enter, 1, 1},
                          {"/gibt/es/nicht", taste::Enter, 2, 1},
                          {"/bin/true", taste::Esc, 0, 0}};
+  const char* shell_vorher = std::getenv("SHELL");
+  const std::string shell_alt = shell_vorher ? shell_vorher : "";
   for (const auto& f : faelle) {
-    SCOPED_TRACE(f.comspec);
-    setenv("COMSPEC", f.comspec, 1);
+    SCOPED_TRACE(f.shell);
+    setenv("SHELL", f.shell, 1);
     kopflos::Kopflos kf;
     K(kf, f.taste);
+    std::string box;
+    if (f.ergebnis == 2) {
+      kf.Dann([&box] {
+        const int z = FindeZeile("Der Befehlsinterpreter konnte nicht gestartet werden:");
+        if (z > 0) box = kopflos::ZeileUtf8(z + 1);
+      });
+      K(kf, taste::Enter);
+    }
     const auto vorher = Zellen();
     EXPECT_EQ(DlgDosShell(7), f.ergebnis);
     EXPECT_EQ(kf.VerlassenAnzahl(), f.verlassen);
     EXPECT_EQ(kf.ZurueckgekehrtAnzahl(), f.verlassen);
     EXPECT_TRUE(Zellen() == vorher);
+    EXPECT_TRUE(kf.Fertig());
+    if (f.ergebnis == 2) {
+      EXPECT_NE(box.find("/gibt/es/nicht: No such file or directory"), std::string::npos) << box;
+    }
   }
-  unsetenv("COMSPEC");
+  if (shell_vorher) {
+    setenv("SHELL", shell_alt.c_str(), 1);
+  } else {
+    unsetenv("SHELL");
+  }
   dos::SetzeSpeicherBudget(10);
   EXPECT_EQ(DlgDosShell(7), 2);
 }
@@ -1279,6 +1336,34 @@ TEST_F(ToolboxTest, EinstellungenUeberstehenSichernUndLaden) {
   ASSERT_TRUE(KfgLaden());
   EXPECT_EQ(AktuellePaletteNr(), kMonoPalette);
   bild::Bild().monochrom = false;
+}
+
+// A monochrome run (TALVOREX_MONO=1) shows palette 4 for that run only: the
+// record keeps the palette it had, so the next colour start is in colour; a
+// record made on a monochrome run gets the default palette.
+TEST_F(ToolboxTest, MonochromeLastsForTheRunOnly) {
+  const auto Neu = [this] {
+    ToolboxEinrichten();
+    KfgPfadSetzen((ordner_ / "toolbox.cfg").string());
+    return KfgLaden();
+  };
+  Toolbox().kfg = {35, 2, 880, 120, false};
+  ASSERT_TRUE(KfgSichern());
+  bild::Bild().monochrom = true;
+  ASSERT_TRUE(Neu());
+  EXPECT_EQ(AktuellePaletteNr(), kMonoPalette);
+  ASSERT_TRUE(KfgSichern());
+  bild::Bild().monochrom = false;
+  ASSERT_TRUE(Neu());
+  EXPECT_EQ(Toolbox().kfg, (Einstellungen{35, 2, 880, 120, false}));
+
+  fs::remove(KfgPfad());
+  bild::Bild().monochrom = true;
+  ASSERT_TRUE(Neu());
+  ASSERT_TRUE(KfgSichern());
+  bild::Bild().monochrom = false;
+  ASSERT_TRUE(Neu());
+  EXPECT_EQ(AktuellePaletteNr(), 0);
 }
 
 TEST_F(ToolboxTest, FalscheMarkeGibtStandardwerteUndEinenNeuenSatz) {

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,9 @@ extern char** environ;
 namespace dos {
 namespace {
 
+// SHELL is the Linux user's own; COMSPEC comes from the DOS setting.
 std::string Interpreter() {
-  for (const char* name : {"COMSPEC", "SHELL"}) {
+  for (const char* name : {"SHELL", "COMSPEC"}) {
     if (const char* wert = std::getenv(name); wert && *wert) return wert;
   }
   return "/bin/sh";
@@ -26,7 +28,7 @@ std::string Interpreter() {
 // The program ignores the interrupt and quit signals while the interpreter
 // runs, and the interpreter starts with them at their defaults, so that
 // Ctrl+C ends a command in the shell and not the program.
-bool StarteBefehlsinterpreter() {
+bool StarteBefehlsinterpreter(std::string* grund) {
   const std::string programm = Interpreter();
   struct sigaction ignorieren {};
   ignorieren.sa_handler = SIG_IGN;
@@ -49,17 +51,18 @@ bool StarteBefehlsinterpreter() {
   pid_t pid = 0;
   const int fehler = posix_spawnp(&pid, programm.c_str(), nullptr, &attr, argv, environ);
   posix_spawnattr_destroy(&attr);
-  bool gut = fehler == 0;
-  if (gut) {
+  // A program that cannot be run is reported here; what the interpreter
+  // answers at its end (the last command's status) is the user's business.
+  if (fehler == 0) {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    // 127: the interpreter's own shell could not run it.
-    gut = !(WIFEXITED(status) && WEXITSTATUS(status) == 127);
+  } else if (grund) {
+    *grund = programm + ": " + std::strerror(fehler);
   }
   sigaction(SIGINT, &alt_int, nullptr);
   sigaction(SIGQUIT, &alt_quit, nullptr);
-  return gut;
+  return fehler == 0;
 }
 
 }  // namespace dos

@@ -35,37 +35,52 @@ class BefehlsinterpreterTest : public ::testing::Test, protected pruefung::Ordne
   }
 };
 
-TEST_F(BefehlsinterpreterTest, ComspecVorShell) {
+// The Linux user's SHELL comes first; COMSPEC of the DOS setting is the
+// fallback.
+TEST_F(BefehlsinterpreterTest, ShellVorComspec) {
   struct Fall {
     const char* wie;
-    bool comspec, comspec_leer, shell;
+    bool shell, shell_leer;
     const char* laeuft;
   };
   const Fall faelle[] = {
-      {"both set", true, false, true, "comspec"},
-      {"COMSPEC empty", false, true, true, "shell"},
-      {"COMSPEC unset", false, false, true, "shell"},
+      {"both set", true, false, "shell"},
+      {"SHELL empty", false, true, "comspec"},
+      {"SHELL unset", false, false, "comspec"},
   };
   const std::string comspec = Interpreter("comspec"), shell = Interpreter("shell");
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.wie);
     fs::remove("comspec.lief");
     fs::remove("shell.lief");
-    unsetenv("COMSPEC");
-    if (f.comspec || f.comspec_leer) setenv("COMSPEC", f.comspec ? comspec.c_str() : "", 1);
-    setenv("SHELL", shell.c_str(), 1);
+    unsetenv("SHELL");
+    if (f.shell || f.shell_leer) setenv("SHELL", f.shell ? shell.c_str() : "", 1);
+    setenv("COMSPEC", comspec.c_str(), 1);
     EXPECT_TRUE(StarteBefehlsinterpreter());
     EXPECT_TRUE(fs::exists(std::string(f.laeuft) + ".lief"));
     EXPECT_EQ(fs::exists("comspec.lief") + fs::exists("shell.lief"), 1);
   }
 }
 
-TEST_F(BefehlsinterpreterTest, NichtGestartetIstFalsch) {
-  setenv("COMSPEC", (ordner_ / "gibt-es-nicht").c_str(), 1);
-  EXPECT_FALSE(StarteBefehlsinterpreter());
-  // Started, whatever it answers at its end.
-  setenv("COMSPEC", "/bin/false", 1);
-  EXPECT_TRUE(StarteBefehlsinterpreter());
+TEST_F(BefehlsinterpreterTest, NichtGestartetSagtWarum) {
+  const std::string fehlt = (ordner_ / "gibt-es-nicht").string();
+  setenv("SHELL", fehlt.c_str(), 1);
+  std::string grund;
+  EXPECT_FALSE(StarteBefehlsinterpreter(&grund));
+  EXPECT_EQ(grund, fehlt + ": No such file or directory");
+  Datei("kein-programm", "");
+  setenv("SHELL", (ordner_ / "kein-programm").c_str(), 1);
+  EXPECT_FALSE(StarteBefehlsinterpreter(&grund));
+  EXPECT_EQ(grund, (ordner_ / "kein-programm").string() + ": Permission denied");
+  // Started, whatever it answers at its end: also 127, the status a shell
+  // ends with after a command it did not find.
+  Datei("ende127", "#!/bin/sh\nexit 127\n");
+  chmod((ordner_ / "ende127").c_str(), 0755);
+  for (const std::string& p : {std::string("/bin/false"), (ordner_ / "ende127").string()}) {
+    SCOPED_TRACE(p);
+    setenv("SHELL", p.c_str(), 1);
+    EXPECT_TRUE(StarteBefehlsinterpreter());
+  }
 }
 
 TEST_F(BefehlsinterpreterTest, DieSignaleDesProgrammsSindDanachWieVorher) {
@@ -75,9 +90,9 @@ TEST_F(BefehlsinterpreterTest, DieSignaleDesProgrammsSindDanachWieVorher) {
   sigemptyset(&eigen.sa_mask);
   ASSERT_EQ(sigaction(SIGINT, &eigen, &alt_int), 0);
   ASSERT_EQ(sigaction(SIGQUIT, &eigen, &alt_quit), 0);
-  setenv("COMSPEC", "/bin/true", 1);
+  setenv("SHELL", "/bin/true", 1);
   EXPECT_TRUE(StarteBefehlsinterpreter());
-  setenv("COMSPEC", (ordner_ / "gibt-es-nicht").c_str(), 1);
+  setenv("SHELL", (ordner_ / "gibt-es-nicht").c_str(), 1);
   EXPECT_FALSE(StarteBefehlsinterpreter());
   struct sigaction jetzt {};
   for (int s : {SIGINT, SIGQUIT}) {

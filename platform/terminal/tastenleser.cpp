@@ -23,6 +23,11 @@ int64_t JetztMs() {
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+// A terminal row as a screen row: from the row left out on, one further down.
+int ZeileAufDemBild(int zeile, int ausgelassen) {
+  return ausgelassen != 0 && zeile >= ausgelassen ? zeile + 1 : zeile;
+}
+
 }  // namespace
 
 bool LiesTerminal(TastenLeser& leser, int warte_ms, void (*bei_signal)()) {
@@ -34,9 +39,10 @@ bool LiesTerminal(TastenLeser& leser, int warte_ms, void (*bei_signal)()) {
     EndeSignalPruefen();
     int64_t jetzt = JetztMs();
     int64_t frist = ende - jetzt;
-    if (DecoderWartet(leser.decoder))
+    if (DecoderWartet(leser.decoder) && !leser.zurueckhalten)
       frist = std::min(frist, leser.letztes_byte_ms + kEscWarteMs - jetzt);
-    pollfd p{leser.fd, POLLIN, 0};
+    // poll passes over a negative descriptor: only the time and signals wake it.
+    pollfd p{leser.zurueckhalten ? -1 : leser.fd, POLLIN, 0};
     const int r = poll(&p, 1, static_cast<int>(std::max<int64_t>(frist, 0)));
     if (r < 0) {
       if (errno != EINTR) return false;
@@ -52,9 +58,14 @@ bool LiesTerminal(TastenLeser& leser, int warte_ms, void (*bei_signal)()) {
       }
     }
     jetzt = JetztMs();
-    if (DecoderWartet(leser.decoder) && jetzt - leser.letztes_byte_ms >= kEscWarteMs)
+    if (DecoderWartet(leser.decoder) && !leser.zurueckhalten &&
+        jetzt - leser.letztes_byte_ms >= kEscWarteMs)
       DekodiereZeitablauf(leser.decoder, &eingaben);
     if (!eingaben.empty()) {
+      for (Eingabe& e : eingaben) {
+        if (e.art == Eingabe::Art::Maus)
+          e.maus.zeile = ZeileAufDemBild(e.maus.zeile, leser.ausgelassene_zeile);
+      }
       EingabenEinspeisen(eingaben);
       return true;
     }

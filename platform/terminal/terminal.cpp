@@ -9,12 +9,14 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <langinfo.h>
 #include <ncurses.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <term.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -22,6 +24,7 @@
 #include "platform/terminal/tastenleser.h"
 #include "platform/terminal/terminalfarben.h"
 #include "platform/terminal/terminalschutz.h"
+#include "platform/terminal/zeilenwahl.h"
 
 namespace bild {
 namespace {
@@ -52,9 +55,30 @@ std::string Faehigkeit(const char* name) {
   return s;
 }
 
+// Why the terminal TERM names cannot show the full screen, or empty when it
+// can. Asked before curses starts on it: a start that fails leaves memory of
+// the curses library behind.
+std::string TerminalUnbrauchbar() {
+  const char* typ = std::getenv("TERM");
+  if (typ == nullptr || *typ == '\0') return "TERM is not set, so the terminal type is not known";
+  const std::string name = std::string("terminal type \"") + typ + "\" (TERM)";
+  int fehler = 0;
+  if (setupterm(typ, STDOUT_FILENO, &fehler) != OK) {
+    if (fehler == 0) return name + " is not in the terminal database";
+    if (fehler == 1) return name + " is a hardcopy terminal and cannot show the full screen";
+    return "the terminal database (terminfo) cannot be found";
+  }
+  // A terminal that cannot place the cursor (TERM=dumb) would show the
+  // screen as a stream of characters.
+  const bool platziert = !Faehigkeit("cup").empty();
+  del_curterm(cur_term);
+  if (!platziert) return name + " cannot place the cursor, so it cannot show the full screen";
+  return {};
+}
+
 class Terminal : public Frontend {
  public:
-  bool Oeffnen();
+  bool Oeffnen(std::string* grund);
   void Schliessen();
   bool Pumpe(int warte_ms) override;
   void Verlassen() override;
@@ -81,6 +105,7 @@ class Terminal : public Frontend {
   std::array<Zelle, kSpalten * kZeilen> gezeigt_{};
   bool alles_neu_ = true;
   bool zu_klein_ = false;
+  int weggelassen_ = 0;  // screen row not shown on a 24-row terminal, 0 = none
   int hinweis_zeilen_ = 0, hinweis_spalten_ = 0;
   bool form_bekannt_ = false;
   CursorForm form_gezeigt_ = CursorForm::Unterstrich;
@@ -99,17 +124,30 @@ std::string Terminal::Rueckweg() const {
   return r;
 }
 
-bool Terminal::Oeffnen() {
+bool Terminal::Oeffnen(std::string* grund) {
   if (offen_) return true;
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return false;
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    if (grund) *grund = "the full-screen program needs a terminal";
+    return false;
+  }
   // Only the character type: the rest of the program keeps the C locale's
   // numbers and messages. The glyphs go out as UTF-8; a terminal set up for
   // another character set could not show most of code page 437 anyway.
   std::setlocale(LC_CTYPE, "");
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
-  if (tcgetattr(STDIN_FILENO, &modi_vorher_) != 0) return false;
+  if (tcgetattr(STDIN_FILENO, &modi_vorher_) != 0) {
+    if (grund) *grund = "the full-screen program needs a terminal";
+    return false;
+  }
+  if (std::string warum = TerminalUnbrauchbar(); !warum.empty()) {
+    if (grund) *grund = std::move(warum);
+    return false;
+  }
   screen_ = newterm(nullptr, stdout, stdin);
-  if (screen_ == nullptr) return false;
+  if (screen_ == nullptr) {
+    if (grund) *grund = "curses cannot start on this terminal";
+    return false;
+  }
   raw();
   noecho();
   nonl();
@@ -136,6 +174,7 @@ bool Terminal::Oeffnen() {
   offen_ = true;
   verlassen_ = false;
   alles_neu_ = true;
+  weggelassen_ = 0;
   form_bekannt_ = false;
   glocken_ = Bild().glocken;
   leser_ = {};
@@ -224,13 +263,15 @@ void Terminal::ZeichneZelle(int zeile, int spalte, Zelle z) {
 void Terminal::ZeigeHinweis(int zeilen, int spalten) {
   if (zu_klein_ && zeilen == hinweis_zeilen_ && spalten == hinweis_spalten_) return;
   zu_klein_ = true;
+  // What is typed meanwhile waits until the screen can be seen again.
+  leser_.zurueckhalten = true;
   hinweis_zeilen_ = zeilen;
   hinweis_spalten_ = spalten;
   erase();
   attrset(A_NORMAL);
   char jetzt[64];
   std::snprintf(jetzt, sizeof jetzt, "(jetzt %d x %d)", spalten, zeilen);
-  const char* zeilen_text[] = {"Das Fenster ist zu klein.", "Talvorex braucht 80 x 25 Zeichen",
+  const char* zeilen_text[] = {"Das Fenster ist zu klein.", "Talvorex braucht 80 x 24 Zeichen",
                                jetzt};
   for (int i = 0; i < 3; ++i) {
     const int laenge = static_cast<int>(std::strlen(zeilen_text[i]));
@@ -244,7 +285,7 @@ void Terminal::ZeigeHinweis(int zeilen, int spalten) {
 
 void Terminal::ZeigeCursor() {
   const Bildschirm& b = Bild();
-  move(b.cursor_zeile - 1, b.cursor_spalte - 1);
+  move(TerminalZeile(b.cursor_zeile, weggelassen_) - 1, b.cursor_spalte - 1);
   if (form_bekannt_ && form_gezeigt_ == b.form) return;
   form_bekannt_ = true;
   form_gezeigt_ = b.form;
@@ -271,7 +312,7 @@ void Terminal::Zeichnen() {
   if (groesse_geaendert) GroesseNeu();
   int zeilen, spalten;
   getmaxyx(stdscr, zeilen, spalten);
-  if (zeilen < kZeilen || spalten < kSpalten) {
+  if (zeilen < kZeilen - 1 || spalten < kSpalten) {
     ZeigeHinweis(zeilen, spalten);
     return;
   }
@@ -280,14 +321,24 @@ void Terminal::Zeichnen() {
     erase();
     alles_neu_ = true;
   }
+  leser_.zurueckhalten = false;
+  const int weg = zeilen < kZeilen ? WeggelasseneZeile(Bild()) : 0;
+  if (weg != weggelassen_) {
+    weggelassen_ = weg;
+    leser_.ausgelassene_zeile = weg;
+    alles_neu_ = true;
+  }
   if (mono_gezeigt_ != Bild().monochrom) {
     mono_gezeigt_ = Bild().monochrom;
     alles_neu_ = true;
   }
   const auto& zellen = Bild().zellen;
   for (int i = 0; i < kSpalten * kZeilen; ++i) {
-    if (!alles_neu_ && zellen[i] == gezeigt_[i]) continue;
-    ZeichneZelle(i / kSpalten, i % kSpalten, zellen[i]);
+    const int zeile = i / kSpalten + 1;
+    // The row left out is not drawn; once another row is left out, every
+    // row is drawn anew in its new place.
+    if (zeile == weg || (!alles_neu_ && zellen[i] == gezeigt_[i])) continue;
+    ZeichneZelle(TerminalZeile(zeile, weg) - 1, i % kSpalten, zellen[i]);
     gezeigt_[i] = zellen[i];
   }
   alles_neu_ = false;
@@ -306,7 +357,9 @@ bool Terminal::Pumpe(int warte_ms) {
 
 }  // namespace
 
-Frontend* TerminalOeffnen() { return terminal.Oeffnen() ? &terminal : nullptr; }
+Frontend* TerminalOeffnen(std::string* grund) {
+  return terminal.Oeffnen(grund) ? &terminal : nullptr;
+}
 
 void TerminalSchliessen() { terminal.Schliessen(); }
 

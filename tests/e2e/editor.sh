@@ -12,7 +12,7 @@ for i in $(seq 1 60); do
 done >"$datei"
 
 e2e_start e "\"$demo\" --speichern \"$datei\"; echo \"ENDE rc=\$?\"; sleep 60"
-e2e_warte e "Zeile 1    Spalte 1   Einfügen"
+e2e_warte e "Zeile 1     Spalte 1   Einfügen"
 [ "$(e2e_bildschirm e | sed -n 5p)" = "Zeile 1: Grüße aus Köln, ein Haus" ] ||
   e2e_fehler e "Zeile 1 falsch"
 [ "$(e2e_bildschirm e | sed -n 7p)" = "TabIhere" ] || e2e_fehler e "Tab nicht als I"
@@ -40,13 +40,13 @@ e2e_warte e "Suchen:" 5
 e2e_tasten e Haus Enter
 e2e_warte e "Options:" 5
 e2e_tasten e Enter
-e2e_warte e "Zeile $l   Spalte 35" 5
+e2e_warte e "Zeile $l    Spalte 35" 5
 e2e_tasten e C-l
-e2e_warte e "Zeile $((l + 1))   Spalte 35" 5
+e2e_warte e "Zeile $((l + 1))    Spalte 35" 5
 
 # To the start of the text, type, delete a block of two characters.
 e2e_tasten e C-Home C-PageUp
-e2e_warte e "Zeile 1    Spalte 1" 5
+e2e_warte e "Zeile 1     Spalte 1" 5
 e2e_tasten e "Hallö "
 e2e_warte e "Spalte 7" 5
 e2e_tasten e C-k y
@@ -54,7 +54,7 @@ e2e_warte e "Blockanfang <RETURN>" 5
 e2e_tasten e Enter Right Right
 e2e_warte e "Blockende <RETURN>" 5
 e2e_tasten e Enter
-e2e_warte e "Zeile 1    Spalte 7" 5
+e2e_warte e "Zeile 1     Spalte 7" 5
 [ "$(e2e_bildschirm e | sed -n 5p)" = "Hallö ile 1: Grüße aus Köln, ein Haus" ] ||
   e2e_fehler e "Block nicht gelöscht"
 

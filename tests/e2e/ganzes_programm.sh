@@ -45,7 +45,7 @@ sage() {
   warte_spur "^word \"$letztes\"$"
   [ "$(woerter)" = "$erwartet" ] || e2e_fehler p "gesagt: [$(woerter)], erwartet: [$erwartet]"
 }
-zeile() { e2e_bildschirm p | sed -n "${1}p"; }
+zeile() { e2e_zeile p "$1"; }
 
 e2e_start p "cd '$E2E_TMP' && XDG_CONFIG_HOME='$E2E_TMP/cfg' \"$programm\" --trace spur.txt --wav ton.wav brief.txt; echo \"ENDE rc=\$?\"; sleep 60"
 e2e_warte p "Esc, F10 = Ende Editor"
@@ -131,7 +131,7 @@ e2e_warte p "Name:  *.TXT"
 e2e_tasten p -l 'lang.txt'
 e2e_tasten p Enter
 e2e_warte p "/LANG.TXT"
-e2e_warte p "Zeile 1    Spalte 1 "
+e2e_warte p "Zeile 1     Spalte 1 "
 [ "$(zeile 5)" = "Anfang leise." ] || e2e_fehler p "lang.txt nicht geladen"
 
 # F6 reads it through "temp"; a key pressed once the second line has begun

@@ -45,13 +45,14 @@ stabil() {
   done
 }
 
-# The page title stands on the top edge of the box in the help window.
+# The page title stands on the top edge of the box in the help window, row 4.
 # It is waited for: the same words may stand elsewhere on the screen first (in
-# the index's list).
+# the index's list). At 24 rows row 2 is left out above the help window, or,
+# with a menu open there too, the window's own bottom edge.
 titel() {
   local i
   for ((i = 0; i < 200; i++)); do
-    e2e_bildschirm "$1" | sed -n 4p | grep -qF -- "$2" && return 0
+    { e2e_zeile "$1" 4 2; e2e_zeile "$1" 4; } | grep -qF -- "$2" && return 0
     sleep 0.05
   done
   e2e_fehler "$1" "Titel nicht: $2"

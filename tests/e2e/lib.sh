@@ -2,8 +2,10 @@
 # its own tmux server, so tests can run side by side; the server and the
 # scratch folder go away when the script ends.
 #
-#   e2e_start NAME COMMAND...   session NAME, 80 x 25, running COMMAND in sh
-#                               with a UTF-8 locale and TERM=tmux-256color
+#   e2e_start NAME COMMAND...   session NAME, 80 x E2E_ZEILEN, running COMMAND
+#                               in sh with a UTF-8 locale and TERM=tmux-256color
+#   e2e_zeile NAME N [WEG]      screen row N as the terminal shows it
+#   e2e_tzeile N [WEG]          the terminal row that shows screen row N
 #   e2e_warte NAME TEXT [S]     waits (up to S seconds, default 10) until the
 #                               screen shows TEXT; fails with the screen shown
 #   e2e_bildschirm NAME [-e]    the screen as text (-e: with colour codes)
@@ -13,9 +15,12 @@
 #   e2e_wiederhergestellt NAME  fails unless the terminal is sane again (the
 #                               command must print "stty -a" after the program)
 #   E2E_TMP                     a scratch folder
+#   E2E_ZEILEN                  25, or 24 when TALVOREX_E2E_ZEILEN=24: CTest
+#                               runs every script at both sizes
 
 E2E_SOCKET="talvorex-e2e-$$"
 E2E_TMP=$(mktemp -d)
+E2E_ZEILEN=${TALVOREX_E2E_ZEILEN:-25}
 
 e2e_tmux() { tmux -L "$E2E_SOCKET" -f /dev/null "$@"; }
 
@@ -29,7 +34,7 @@ e2e_start() {
   local name=$1
   shift
   printf '%s\n' "$*" >"$E2E_TMP/$name.sh"
-  e2e_tmux new-session -d -s "$name" -x 80 -y 25 \
+  e2e_tmux new-session -d -s "$name" -x 80 -y "$E2E_ZEILEN" \
     "env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=tmux-256color sh '$E2E_TMP/$name.sh'"
 }
 
@@ -50,6 +55,17 @@ e2e_wiederhergestellt() {
 }
 
 e2e_bildschirm() { e2e_tmux capture-pane -p -t "$1" ${2:-}; }
+
+# At 24 rows the program leaves out one row that shows only background, WEG:
+# row 23 (between the windows and the key legend) unless a window reaches
+# down to it, as the help window does (it leaves out row 2). The rows below
+# it are one higher on the terminal.
+e2e_tzeile() {
+  local n=$1 weg=${2:-23}
+  if [ "$E2E_ZEILEN" -lt 25 ] && [ "$n" -gt "$weg" ]; then n=$((n - 1)); fi
+  echo "$n"
+}
+e2e_zeile() { e2e_bildschirm "$1" | sed -n "$(e2e_tzeile "$2" "${3:-23}")p"; }
 
 e2e_tasten() {
   local name=$1

@@ -13,9 +13,9 @@ e2e_start p "$lauf"
 e2e_warte p "TALVOREX Version 4.01s"
 e2e_warte p " das Sprachausgabesystem für ASCII - Text - Dateien "
 e2e_warte p "$(printf -- '-%.0s' $(seq 52))"
-e2e_bildschirm p | sed -n 24p | grep -qF "Wiedergabe->F4-Wort F5-Zeile F6-Alles F7-Zeichen F8-Datenbank F9-Buchstabiere" ||
+e2e_zeile p 24 | grep -qF "Wiedergabe->F4-Wort F5-Zeile F6-Alles F7-Zeichen F8-Datenbank F9-Buchstabiere" ||
   e2e_fehler p "Tastenzeile fehlt"
-e2e_bildschirm p | sed -n 25p | grep -qF " Alt oder F10 = Menü" || e2e_fehler p "Statuszeile fehlt"
+e2e_zeile p 25 | grep -qF " Alt oder F10 = Menü" || e2e_fehler p "Statuszeile fehlt"
 
 # Any key takes the title away.
 e2e_tasten p x

@@ -27,14 +27,17 @@ echo "$farbig" | sed -n 5p |
 e2e_tasten t F1 M-x ä F10 M-F1 C-Left C-End BTab Enter BSpace Escape
 e2e_warte t "0,59 0,45 132=ä 0,68 0,104 0,115 0,117 0,15 13 8 27" 5
 
-# Mouse reports as the terminal sends them: press, release, a move.
+# Mouse reports as the terminal sends them: press, release, a move; a press
+# on the last row, which at 24 rows is the screen's row 25.
 e2e_tasten t -l $'\e[<0;10;5M\e[<0;10;5m\e[<35;20;7M'
 e2e_warte t "27 D10,5 U10,5 M20,7" 5
+e2e_tasten t -l $'\e[<0;3;'"$E2E_ZEILEN"'M'
+e2e_warte t "M20,7 D3,25" 5
 
 e2e_tmux resize-window -t t -x 60 -y 20
 e2e_warte t "Das Fenster ist zu klein." 5
 e2e_warte t "(jetzt 60 x 20)" 5
-e2e_tmux resize-window -t t -x 80 -y 25
+e2e_tmux resize-window -t t -x 80 -y "$E2E_ZEILEN"
 e2e_warte t "TERMINAL-DEMO BEREIT" 5
 e2e_warte t "0,59 0,45 132=ä" 5
 
@@ -68,5 +71,5 @@ e2e_wiederhergestellt t
 # The monochrome setting: the program learns of it, 0x70 is reverse video.
 e2e_start m "TALVOREX_MONO=1 \"$demo\"; sleep 60"
 e2e_warte m "TERMINAL-DEMO BEREIT"
-e2e_bildschirm m -e | sed -n 25p | grep -qF $'\e[7mMONO' || e2e_fehler m "MONO nicht invers"
+e2e_bildschirm m -e | sed -n "$(e2e_tzeile 25)p" | grep -qF $'\e[7mMONO' || e2e_fehler m "MONO nicht invers"
 echo "ok"

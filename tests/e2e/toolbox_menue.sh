@@ -19,7 +19,7 @@ e2e_bildschirm t | sed -n 1p | grep -qF " Datei  Edit  Ausgabe  Optionen  Sprach
 e2e_tasten t M-o
 e2e_warte t "│ Maussteuerung...      │" 5
 e2e_warte t "√Schatten ein" 5
-[ "$(e2e_bildschirm t | sed -n 25p)" = " Zeigt Dialogbox an, um Mausempfindlichkeit einzustellen." ] ||
+[ "$(e2e_zeile t 25)" = " Zeigt Dialogbox an, um Mausempfindlichkeit einzustellen." ] ||
   e2e_fehler t "Hilfezeile auf Zeile 25 falsch"
 # Down twice, Enter: the palette dialog; Down, Enter chooses palette 1.
 e2e_tasten t Down Down Enter

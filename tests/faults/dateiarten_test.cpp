@@ -20,6 +20,7 @@
 
 #include "app/befehle.h"
 #include "app/einstellungen.h"
+#include "app/menuebefehle.h"
 #include "app/programm.h"
 #include "editor/text.h"
 #include "editor/zustand.h"
@@ -247,10 +248,17 @@ TEST_F(DateiartenTest, CommandInterpreterHoldsNoFileOfTheProgram) {
   ASSERT_TRUE(spur::OeffneDatei((ordner_.Pfad() / "spur.txt").string()));
   Schreibe("zeige.sh", "#!/bin/sh\nls -l /proc/$$/fd > offen.txt\n");
   fs::permissions("zeige.sh", fs::perms::owner_all);
-  setenv("COMSPEC", (ordner_.Pfad() / "zeige.sh").c_str(), 1);
+  // $SHELL is asked first; keep the user's own for afterwards.
+  const char* shell = std::getenv("SHELL");
+  const std::string alte_shell = shell ? shell : "";
+  setenv("SHELL", (ordner_.Pfad() / "zeige.sh").c_str(), 1);
   kf_.Taste(toolbox::taste::Enter);
-  app::BearbeiteMenuebefehl(106);
-  unsetenv("COMSPEC");
+  app::BearbeiteMenuebefehl(app::befehl::Betriebssystem);
+  if (shell) {
+    setenv("SHELL", alte_shell.c_str(), 1);
+  } else {
+    unsetenv("SHELL");
+  }
   spur::Schliessen();
   audio::SetzeSenke(nullptr);
   const std::string offen = Lies("offen.txt");

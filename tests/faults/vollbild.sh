@@ -2,8 +2,9 @@
 # The full-screen program in a real terminal (tmux) under faults: SIGTERM,
 # SIGHUP and SIGINT in several states end it with the terminal restored and
 # no half-written file; SIGTERM and SIGHUP with a text not saved leave its
-# emergency copy and say where it is; a terminal made smaller than 80 x 25 shows the notice
-# and then the screen again; no sound device and a short sample bank are
+# emergency copy and say where it is; a terminal made smaller than 80 x 24 shows the notice
+# and then the screen again, and keys typed meanwhile wait for it; 80 x 24
+# shows the screen without a row of background; no sound device and a short sample bank are
 # told once and the program goes on; a folder it cannot write makes the end
 # say so and still end cleanly.
 set -u
@@ -96,7 +97,7 @@ done
 # --- A terminal too small, and large again ---------------------------------------
 lauf klein "$E2E_TMP/klein"
 bereit klein
-for groesse in 79x25 80x24 40x10; do
+for groesse in 79x25 80x23 40x10; do
   e2e_tmux resize-window -t klein -x "${groesse%x*}" -y "${groesse#*x}"
   e2e_warte klein "Das Fenster ist zu klein." 5
   e2e_warte klein "(jetzt ${groesse%x*} x ${groesse#*x})" 5
@@ -105,6 +106,13 @@ for groesse in 79x25 80x24 40x10; do
   [ "$(zeilen_mit klein "zu klein")" = 0 ] || e2e_fehler klein "Hinweis bleibt nach $groesse"
   e2e_bildschirm klein | sed -n 24p | grep -qF "Wiedergabe->F4-Wort" || e2e_fehler klein "Tastenzeile fehlt nach $groesse"
 done
+# 80 x 24: the screen itself, the key legend and status line one row up.
+e2e_tmux resize-window -t klein -x 80 -y 24
+e2e_warte klein " Alt oder F10 = Menü" 5
+[ "$(zeilen_mit klein "zu klein")" = 0 ] || e2e_fehler klein "Hinweis bei 80 x 24"
+e2e_bildschirm klein | sed -n 23p | grep -qF "Wiedergabe->F4-Wort" || e2e_fehler klein "Tastenzeile fehlt bei 80 x 24"
+e2e_tmux resize-window -t klein -x 80 -y 25
+e2e_warte klein " Alt oder F10 = Menü" 5
 # Smaller while a menu is open: the menu is back with the screen.
 e2e_tasten klein M-s
 e2e_warte klein "Langsamer" 5

@@ -238,6 +238,8 @@ TEST(Hilfetexte, JedesThemaDasDasProgrammErfragtGibtEs) {
   hilfe::HlpSchliessen(&db);
 }
 
+// Every topic but the page shown for a missing one, which is no topic to
+// choose (the program's own test checks that it stays out).
 TEST(Hilfetexte, DerIndexNenntJedesThemaUndJederEintragOeffnetEins) {
   const Quellen q = HilfeQuellen();
   std::vector<hilfe::HlpIndexEintrag> index;
@@ -246,9 +248,10 @@ TEST(Hilfetexte, DerIndexNenntJedesThemaUndJederEintragOeffnetEins) {
   std::set<std::string> im_index;
   for (const auto& e : index) im_index.insert(hilfe::HlpGross(e.thema));
   for (const Thema& t : q.themen) {
+    if (hilfe::HlpGross(t.name) == "H.NOTFOUND") continue;
     EXPECT_TRUE(im_index.count(hilfe::HlpGross(t.name))) << cp437::NachUtf8(t.name);
   }
-  EXPECT_EQ(index.size(), q.themen.size());
+  EXPECT_EQ(index.size(), q.themen.size() - 1);
 }
 
 }  // namespace
