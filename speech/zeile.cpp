@@ -1,5 +1,6 @@
 #include "speech/zeile.h"
 
+#include "platform/audio/abbruch.h"
 #include "platform/cp437/cp437.h"
 #include "platform/dos/dos.h"
 #include "platform/keyboard/tastatur.h"
@@ -107,6 +108,8 @@ void SprichZeile(std::string_view zeile) {
   if (zeile.empty() || zeile.front() == ';') return;
   std::string rest(zeile);
   while (!rest.empty()) {
+    // A key in the self-voicing mode leaves the rest of the line unsaid.
+    if (audio::SprechenAbgebrochen()) return;
     while (!rest.empty() && (rest.front() == ' ' || IstBuchstabierzeichen(rest.front()))) {
       if (rest.front() != ' ') {
         Buchstabiere(rest, 1);
@@ -189,7 +192,7 @@ void SprichText(std::string_view roh) {
   tasten::TastenVerwerfen();
   for (const std::string& zeile : TextZeilen(roh)) {
     SprichZeile(zeile);
-    if (tasten::TasteWartet()) break;
+    if (tasten::TasteWartet() || audio::SprechenAbgebrochen()) break;
   }
   tasten::TastenVerwerfen();
 }

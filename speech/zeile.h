@@ -23,8 +23,9 @@ std::string WortAbtrennen(std::string_view zeile);
 // column is on its integer part.
 std::string WortAnCursor(std::string_view zeile, int spalte);
 // Reads the text file aloud line by line, until its end or until a key is
-// pressed (looked at between lines only). Leaves no key behind. A file that
-// cannot be read speaks nothing.
+// pressed (looked at between lines; at once while speech stops at once, see
+// platform/audio/abbruch.h). Leaves no key behind. A file that cannot be read
+// speaks nothing.
 void SprichDatei(const std::string& name);
 // True when the name is not empty and the file can be opened for reading.
 bool DateiExistiert(const std::string& name);

@@ -1,20 +1,30 @@
 #include "platform/keyboard/tastatur.h"
 
+#include <chrono>
 #include <deque>
+#include <utility>
 
 #include "platform/screen/frontend.h"
 
 namespace tasten {
 namespace {
 
+using Uhr = std::chrono::steady_clock;
+// How often a check during speech asks the front end for input.
+constexpr auto kFrageAbstand = std::chrono::milliseconds(2);
+
 struct TastaturZustand {
   std::deque<uint8_t> tasten;
+  std::deque<Programmtaste> programm;
+  bool programm_laeuft = false;
+  Uhr::time_point gefragt{};
   std::deque<MausEreignis> maus;
   MausStand stand;
   uint8_t umschalt = 0;
   int leer_gelesen = 0;
 };
 TastaturZustand z;
+Programmtastenfunktion programmtasten;
 
 bool Pumpe(int warte_ms) {
   auto* fe = bild::AktivesFrontend();
@@ -26,13 +36,29 @@ bool Wartet(Erwartet was) {
          (was != Erwartet::Taste && !z.maus.empty());
 }
 
+void ProgrammtastenAusfuehren() {
+  if (z.programm_laeuft) return;
+  while (!z.programm.empty()) {
+    const Programmtaste t = z.programm.front();
+    z.programm.pop_front();
+    if (!programmtasten) continue;
+    const Programmtastenfunktion f = programmtasten;
+    z.programm_laeuft = true;
+    f(t);
+    z.programm_laeuft = false;
+  }
+}
+
 }  // namespace
 
 // A front end may deliver its last input and report the end in one call, so
 // what it delivered still counts.
 bool WarteAufEingabe(int warte_ms, Erwartet was) {
+  ProgrammtastenAusfuehren();
   if (Wartet(was)) return true;
-  return Pumpe(warte_ms) || Wartet(was);
+  const bool weiter = Pumpe(warte_ms);
+  ProgrammtastenAusfuehren();
+  return weiter || Wartet(was);
 }
 
 bool TasteWartet() {
@@ -98,6 +124,19 @@ void MausEinspeisen(const MausEreignis& ereignis) { z.maus.push_back(ereignis); 
 
 MausStand Maus() { return z.stand; }
 bool MausLeer() { return z.maus.empty(); }
+
+void ProgrammtasteEinspeisen(Programmtaste taste) { z.programm.push_back(taste); }
+bool ProgrammtasteWartet() { return !z.programm.empty(); }
+void SetzeProgrammtasten(Programmtastenfunktion funktion) { programmtasten = std::move(funktion); }
+
+bool TasteAngekommen() {
+  if (!z.tasten.empty() || !z.programm.empty()) return true;
+  const auto jetzt = Uhr::now();
+  if (jetzt - z.gefragt < kFrageAbstand) return false;
+  z.gefragt = jetzt;
+  Pumpe(0);
+  return !z.tasten.empty() || !z.programm.empty();
+}
 
 void TastaturZuruecksetzen() { z = TastaturZustand{}; }
 
