@@ -10,6 +10,7 @@
 #include "editor/zustand.h"
 #include "platform/cp437/cp437.h"
 #include "platform/dos/dos.h"
+#include "platform/sprachfuehrung/sprachfuehrung.h"
 #include "speech/zeile.h"
 #include "toolbox/bild.h"
 #include "toolbox/dialoge.h"
@@ -89,6 +90,7 @@ void StarteEditor() {
   toolbox::BldText(2, kStatuszeile, cp437::AusUtf8("Alt oder F10 = Menü     "));
   toolbox::CursorAus();
   toolbox::MausEin();
+  sprachfuehrung::Sage(cp437::AusUtf8("menü"));
 }
 
 bool TextOeffnen(const std::string& datei) {

@@ -1,5 +1,6 @@
 #include "editor/schleife.h"
 
+#include "editor/ansage.h"
 #include "editor/anzeige.h"
 #include "editor/bearbeiten.h"
 #include "editor/block.h"
@@ -8,6 +9,7 @@
 #include "editor/tastencodes.h"
 #include "editor/zustand.h"
 #include "platform/screen/bildschirm.h"
+#include "platform/sprachfuehrung/sprachfuehrung.h"
 #include "speech/zeile.h"
 
 namespace editor {
@@ -30,7 +32,8 @@ uint8_t EdiPrefixBuchstabe(uint8_t taste) {
 void EdiStrgQ() {
   auto& z = Edi();
   PrefixMarke("^Q");
-  switch (EdiPrefixBuchstabe(EdiTaste())) {
+  const uint8_t buchstabe = EdiPrefixBuchstabe(EdiTaste());
+  switch (buchstabe) {
     case 'R':
       EdiTextanfang();
       break;
@@ -71,6 +74,7 @@ void EdiStrgQ() {
       break;
   }
   PrefixMarke("  ");
+  EdiStrgQAnsagen(buchstabe);
 }
 
 void EdiSchleifenkopf() {
@@ -92,6 +96,7 @@ void EdiTasteAusfuehren() {
   const uint8_t t = z.taste;
   if (!z.EdiErweitert && t >= 32) {
     EdiZeichenTippen(t);
+    if (sprachfuehrung::EchoAn()) sprachfuehrung::SageZeichen(t);
     return;
   }
   if (z.EdiErweitert) {
@@ -144,6 +149,13 @@ void EdiTasteAusfuehren() {
         return;
     }
   }
+  // What Backspace takes, for the self-voicing mode to say.
+  const auto links = static_cast<size_t>(z.spalte - 2);
+  const uint8_t geloescht =
+      t == kRueckschritt && z.spalte > 1
+          ? (links < z.EdiZeilenpuffer.size() ? static_cast<uint8_t>(z.EdiZeilenpuffer[links])
+                                              : ' ')
+          : 0;
   switch (t) {
     case kEingabe:
       EdiNeueZeile();
@@ -214,6 +226,7 @@ void EdiTasteAusfuehren() {
     default:
       break;
   }
+  EdiBefehlAnsagen(t, geloescht);
 }
 
 void EdiBearbeiten(std::string& dateiname, EdiText& text, int& spalte, int& fensterzeile,
@@ -232,6 +245,8 @@ void EdiBearbeiten(std::string& dateiname, EdiText& text, int& spalte, int& fens
   z.EdiDateimaske = "*.TXT";
   bild::SetzeCursorForm(bild::CursorForm::Block);
   EdiFensterEinrichten();
+  const sprachfuehrung::Ort ort(EdiOrtAnsage);
+  EdiEintrittAnsagen();
   do {
     EdiSchleifenkopf();
     z.taste = EdiTaste();
