@@ -27,13 +27,17 @@ Titelteile Zerlege(std::string_view titel) {
   return t;
 }
 
-// The lines of a box, one after the other: each keeps its own punctuation.
+// The lines of a box, one after the other, each after one blank: each keeps
+// its own punctuation.
 std::string Zeilen(std::string_view text) {
   std::string aus;
+  bool anfang = true;  // at the start of a line: its blanks go
   for (char c : text) {
     if (c == '\r' || c == '\n') {
-      if (!aus.empty() && aus.back() != ' ') aus += ' ';
-    } else {
+      anfang = true;
+    } else if (!(anfang && c == ' ')) {
+      if (anfang && !aus.empty()) aus += ' ';
+      anfang = false;
       aus += c;
     }
   }

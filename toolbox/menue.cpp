@@ -255,14 +255,14 @@ class MenueLauf {
   // item the highlight moved to; the cursor on the highlight.
   void Ansagen() {
     if (!sprachfuehrung::An()) return;
-    const bool anderes_menue = m_ != angesagt_m_ || offen_ != angesagt_offen_;
+    // Opening the menu whose title is lit already says its first item only.
+    const bool anderes_menue = m_ != angesagt_m_;
     const int punkt = offen_ && box_ ? p_ : -1;
     if (anderes_menue) sprachfuehrung::Sage(MnuTitelAnsage(Menue().kopf));
     if (punkt >= 0 && (anderes_menue || punkt != angesagt_p_)) {
       sprachfuehrung::Sage(MnuPunktAnsage(Menue().punkte[static_cast<size_t>(punkt)]));
     }
     angesagt_m_ = m_;
-    angesagt_offen_ = offen_;
     angesagt_p_ = punkt;
     if (punkt >= 0) {
       sprachfuehrung::Fokus(bx_ + 2, by_ + 1 + punkt);
@@ -441,7 +441,6 @@ class MenueLauf {
   int m_;
   int p_ = -1;
   int angesagt_m_ = -1, angesagt_p_ = -1;
-  bool angesagt_offen_ = false;
   bool offen_ = false;
   bool box_ = false;
   int bx_ = 1, by_ = 2, bw_ = 0, bh_ = 0;
