@@ -18,8 +18,8 @@ void EdiZeichenAnsagen();
 void EdiWortAnsagen();
 // "einfügen" or "überschreiben", as the status row now shows it.
 void EdiModusAnsagen();
-// On entry: the file's name ("neuer text" for one without a name yet),
-// then the line.
+// On entry and after a text was loaded: the file's name ("neuer text" for
+// one without a name yet), then the line.
 void EdiEintrittAnsagen();
 // "zeile N spalte M".
 std::string EdiOrtAnsage();

@@ -1,5 +1,6 @@
 #include "editor/lesen.h"
 
+#include "editor/ansage.h"
 #include "editor/anzeige.h"
 #include "editor/text.h"
 #include "editor/zustand.h"
@@ -122,6 +123,7 @@ void EdiLaden() {
     z.aktuelle = nullptr;
     z.spalte = z.fensterzeile = z.zeilennummer = 1;
     EdiFensterEinrichten();
+    EdiEintrittAnsagen();
     return;
   }
   z.EdiDateimaske = kMaske;

@@ -142,8 +142,8 @@ void LexBearbeiten(std::string_view eingabe) {
                           palette.feld);
   // The self-voicing mode: the word and the field's text after the title.
   const sprachfuehrung::Ort ort(
-      [&] { return "daten bank, wort " + wort + ". phoneme: " + feld.text; });
-  sprachfuehrung::Sage("wort " + wort + ". phoneme: " + anfang);
+      [&] { return "daten bank, wort " + wort + ". phoneme, " + feld.text; });
+  sprachfuehrung::Sage("wort " + wort + ". phoneme, " + anfang);
 
   // The field handles each event one pass late: the dialog looks at it
   // first and takes what is its own (Enter and Esc never reach the field);

@@ -119,6 +119,8 @@ void SprichZeile(std::string_view zeile) {
         rest.erase(0, 1);
       }
     }
+    // ... also when the key came while a symbol was named.
+    if (audio::SprechenAbgebrochen()) return;
     Token t = Abtrennen(rest);
     rest.erase(0, t.ende);
     std::string wort = std::move(t.text);
@@ -192,7 +194,8 @@ void SprichText(std::string_view roh) {
   tasten::TastenVerwerfen();
   for (const std::string& zeile : TextZeilen(roh)) {
     SprichZeile(zeile);
-    if (tasten::TasteWartet() || audio::SprechenAbgebrochen()) break;
+    // In the self-voicing mode a key here is a stop like any other.
+    if (audio::SprechenAbgebrochen() || tasten::TasteWartet()) break;
   }
   tasten::TastenVerwerfen();
 }

@@ -317,6 +317,12 @@ TEST_F(Dateisprecher, ImSofortmodusHaeltEineTasteDasSprechenSofortAn) {
   SprichZeile("vier sechs");
   EXPECT_EQ(Gesprochen(), "word \"vier\"\nword \"sechs\"\n");
 
+  // A key while a symbol is named leaves the words after it unsaid too.
+  taste->Neu();
+  SprichZeile("(eins zwei");
+  EXPECT_EQ(Gesprochen(), "word \"runde\"\nstop\n");
+  EXPECT_EQ(tasten::LiesTaste(), 'x');
+
   taste->Neu();
   SprichDatei(pfad_);
   EXPECT_EQ(Gesprochen(), "rate 11000\nword \"Eins.\"\nstop\nrate 12000\n");

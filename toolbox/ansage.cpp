@@ -60,11 +60,11 @@ std::string MnuPunktAnsage(const MnuPunkt& punkt) {
 }
 
 std::string MeldungAnsage(int art, std::string_view text) {
-  return std::string(art == 0 ? "hinweis: " : "fehler: ") + Zeilen(text) + " weiter mit eingabe.";
+  return std::string(art == 0 ? "hinweis. " : "fehler. ") + Zeilen(text) + " weiter mit eingabe.";
 }
 
 std::string FrageAnsage(std::string_view text) {
-  return cp437::AusUtf8("frage: ") + Zeilen(text) + cp437::AusUtf8(" jott für ja, enn für nein.");
+  return cp437::AusUtf8("frage. ") + Zeilen(text) + cp437::AusUtf8(" jott für ja, enn für nein.");
 }
 
 }  // namespace toolbox

@@ -173,8 +173,8 @@ TEST_F(AnsageTest, MessageBoxesAndQuestionsAreReadWithTheirAnswers) {
     kf.Taste('j');
     EXPECT_EQ(DlgJaNein(" Soll sie\r ersetzt werden?"), 1);
   }
-  EXPECT_EQ(gesagt_, (Gesagt{"fehler: Es ist ein Fehler aufgetreten. Nochmals. weiter mit eingabe.",
-                             Cp("frage: Soll sie ersetzt werden? jott für ja, enn für nein.")}));
+  EXPECT_EQ(gesagt_, (Gesagt{"fehler. Es ist ein Fehler aufgetreten. Nochmals. weiter mit eingabe.",
+                             Cp("frage. Soll sie ersetzt werden? jott für ja, enn für nein.")}));
   ASSERT_EQ(unterwegs.size(), 1u);
   EXPECT_EQ(unterwegs[0].dort, "<─┘=Ei") << "on the button";
   EXPECT_EQ(unterwegs[0].form, bild::CursorForm::Unterstrich);
@@ -200,7 +200,7 @@ TEST_F(AnsageTest, TheLoadDialogSaysTheFocusAndTheEntryUnderTheHighlight) {
     EXPECT_EQ(DlgDateiLaden(maske), 0);
   }
   fs::remove_all(ordner);
-  EXPECT_EQ(gesagt_, (Gesagt{"datei laden", "name: *.txt", "<x>", "a.txt", "b.txt",
+  EXPECT_EQ(gesagt_, (Gesagt{"datei laden", "name, *.txt", "<x>", "a.txt", "b.txt",
                              Cp("übergeordneter ordner"), "ordner unter"}));
   ASSERT_EQ(unterwegs.size(), 1u);
   EXPECT_EQ(unterwegs[0].dort, " a.txt");
@@ -212,7 +212,7 @@ TEST_F(AnsageTest, TheEchoOfTypedCharactersCanBeSwitchedOff) {
   kopflos::Kopflos kf;
   kf.Text("ab").Erweitert(tasten::scan::Links).Taste(27);
   EXPECT_EQ(DlgSpeichernUnter(name, 20), 0);
-  EXPECT_EQ(gesagt_, (Gesagt{"schpeichern unter. dateiname: ALT.TXT", "<b>"}))
+  EXPECT_EQ(gesagt_, (Gesagt{"schpeichern unter. dateiname, ALT.TXT", "<b>"}))
       << "no echo; the character Left moves onto is said";
 }
 

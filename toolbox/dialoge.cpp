@@ -304,7 +304,7 @@ class LadeDialog {
   // What has the focus, as said: the name line and its text, or the list
   // entry under the highlight.
   std::string Fokusansage() const {
-    if (!liste_fokus_) return "name: " + feld_.text;
+    if (!liste_fokus_) return "name, " + feld_.text;
     if (liste_.empty()) return "liste leer";
     const auto& d = liste_[static_cast<size_t>(wahl_)];
     if (d.name == "..") return cp437::AusUtf8("übergeordneter ordner");
@@ -533,8 +533,8 @@ int DlgSpeichernUnter(std::string& name, int maxlaenge) {
   FeldEinrichten(feld, WinBildSpalte(h, 14), WinBildZeile(h, 2), 36, std::clamp(maxlaenge, 1, 255),
                  name, AktuellePalette().feld);
   FeldMarkieren(feld, AktuellePalette().auswahl);
-  const sprachfuehrung::Ort ort([&feld] { return "schpeichern unter, dateiname: " + feld.text; });
-  sprachfuehrung::Sage("schpeichern unter. dateiname: " + feld.text);
+  const sprachfuehrung::Ort ort([&feld] { return "schpeichern unter, dateiname, " + feld.text; });
+  sprachfuehrung::Sage("schpeichern unter. dateiname, " + feld.text);
   for (;;) {
     const Ereignis e = NaechstesEreignis(h);
     if (IstTaste(e, taste::F1)) {

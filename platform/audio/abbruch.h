@@ -12,9 +12,13 @@
 
 namespace audio {
 
-// True when speech must stop now (a key has been pressed). Called often:
-// it should be cheap, and it must not speak.
-using Abbruchpruefung = bool (*)();
+// True when speech must stop now (a key has been pressed). Called often,
+// with nachfragen false it only looks at what has come in already (cheap);
+// with nachfragen true it may also ask where keys come from (the front
+// end). That is asked for at most every 2 ms and every 5 ms of sound on the
+// timeline, so a key stops speech within 5 ms of sound also where sound is
+// made faster than it plays (a WAV file). It must not speak.
+using Abbruchpruefung = bool (*)(bool nachfragen);
 
 // Sets the check (nullptr: none, speech plays to its end).
 void SetzeAbbruchpruefung(Abbruchpruefung pruefung);

@@ -13,9 +13,10 @@ namespace audio {
 namespace {
 
 bool antwort = false;
-int gefragt = 0;
-bool Pruefung() {
+int gefragt = 0, nachgefragt = 0;
+bool Pruefung(bool nachfragen) {
   ++gefragt;
+  if (nachfragen) ++nachgefragt;
   return antwort;
 }
 
@@ -33,7 +34,7 @@ class Abbruch : public ::testing::Test {
  protected:
   void SetUp() override {
     antwort = false;
-    gefragt = 0;
+    gefragt = nachgefragt = 0;
     SetzeSenke(std::make_unique<Zaehlsenke>(&verworfen_));
     spur::Mitschneiden(&spur_);
   }
@@ -73,6 +74,23 @@ TEST_F(Abbruch, TheFirstYesDropsTheQueueAndIsTracedOnce) {
   EXPECT_EQ(spur_, "stop\nstop\n");
 }
 
+// The check asks its front end at the first call, and again once 5 ms of
+// sound have gone onto the timeline (or 2 ms have passed), in between only
+// looks at what came in.
+TEST_F(Abbruch, TheFrontEndIsAskedEveryFiveMillisecondsOfSound) {
+  SetzeAbbruchpruefung(&Pruefung);
+  SprechenAbgebrochen();
+  EXPECT_EQ(nachgefragt, 1);
+  const std::vector<int16_t> stueck(Klangsenke::kRate / 200, 0);
+  for (int i = 0; i < 3; ++i) {
+    Senke().Schreibe(stueck);
+    SprechenAbgebrochen();
+    SprechenAbgebrochen();
+  }
+  EXPECT_EQ(gefragt, 7);
+  EXPECT_GE(nachgefragt, 4);
+}
+
 // The stand-in for the sound device takes its samples in pieces of 5 ms
 // while a check is set: a key seen between two pieces leaves the rest
 // unwritten and the device silent from that moment on.
@@ -84,7 +102,7 @@ TEST_F(Abbruch, TheDeviceWritesInPiecesAndFallsSilentAtTheKey) {
   EXPECT_GT(ErsatzgeraetStillAb(), std::chrono::steady_clock::now());
 
   struct Nach3 {
-    static bool Pruefung() { return ++gefragt > 3; }
+    static bool Pruefung(bool) { return ++gefragt > 3; }
   };
   gefragt = 0;
   SetzeAbbruchpruefung(&Nach3::Pruefung);

@@ -1,6 +1,5 @@
 #include "platform/keyboard/tastatur.h"
 
-#include <chrono>
 #include <deque>
 #include <utility>
 
@@ -9,15 +8,10 @@
 namespace tasten {
 namespace {
 
-using Uhr = std::chrono::steady_clock;
-// How often a check during speech asks the front end for input.
-constexpr auto kFrageAbstand = std::chrono::milliseconds(2);
-
 struct TastaturZustand {
   std::deque<uint8_t> tasten;
   std::deque<Programmtaste> programm;
   bool programm_laeuft = false;
-  Uhr::time_point gefragt{};
   std::deque<MausEreignis> maus;
   MausStand stand;
   uint8_t umschalt = 0;
@@ -129,11 +123,9 @@ void ProgrammtasteEinspeisen(Programmtaste taste) { z.programm.push_back(taste);
 bool ProgrammtasteWartet() { return !z.programm.empty(); }
 void SetzeProgrammtasten(Programmtastenfunktion funktion) { programmtasten = std::move(funktion); }
 
-bool TasteAngekommen() {
+bool TasteAngekommen(bool nachfragen) {
   if (!z.tasten.empty() || !z.programm.empty()) return true;
-  const auto jetzt = Uhr::now();
-  if (jetzt - z.gefragt < kFrageAbstand) return false;
-  z.gefragt = jetzt;
+  if (!nachfragen) return false;
   Pumpe(0);
   return !z.tasten.empty() || !z.programm.empty();
 }

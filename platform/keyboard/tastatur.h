@@ -72,10 +72,10 @@ bool ProgrammtasteWartet();
 using Programmtastenfunktion = std::function<void(Programmtaste)>;
 void SetzeProgrammtasten(Programmtastenfunktion funktion);
 
-// True when a key code or a program key has come in. It asks the front end
-// (without waiting) at most every 2 ms: the check that lets speech stop at
-// once, called between pieces of sound.
-bool TasteAngekommen();
+// True when a key code or a program key has come in; with nachfragen the
+// front end is asked first (without waiting). The check that lets speech
+// stop at once (platform/audio/abbruch.h), called between pieces of sound.
+bool TasteAngekommen(bool nachfragen);
 
 // --- Mouse --------------------------------------------------------------
 enum class MausArt { Bewegt, Gedrueckt, Losgelassen };

@@ -1,8 +1,6 @@
 #include "platform/keyboard/tastatur.h"
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -109,7 +107,7 @@ TEST(Programmtasten, GoToTheProgramFromTheWaitNotToTheQueue) {
   });
   ProgrammtasteEinspeisen(Programmtaste::Sprachfuehrung);
   EXPECT_TRUE(TastenLeer());
-  EXPECT_TRUE(TasteAngekommen()) << "a waiting program key stops speech too";
+  EXPECT_TRUE(TasteAngekommen(false)) << "a waiting program key stops speech too";
   Einspeisen('a');
   EXPECT_TRUE(WarteAufEingabe(50, Erwartet::Taste));
   EXPECT_EQ(gesehen,
@@ -132,20 +130,20 @@ TEST(Programmtasten, GoToTheProgramFromTheWaitNotToTheQueue) {
 }
 
 // The check of speech that stops at once: a key already in the queue is
-// seen without asking the front end; otherwise the front end is asked
-// (though not more often than every 2 ms) and what it delivers counts.
-TEST(TasteAngekommen, SeesTheQueueAndWhatTheFrontEndDelivers) {
+// seen without asking the front end; asked, the front end's keys count.
+TEST(TasteAngekommen, SeesTheQueueAndAsksTheFrontEndOnlyWhenTold) {
   TastaturZuruecksetzen();
   Vorgabe fe(Vorgabe::Liefert::Taste, true);
-  std::this_thread::sleep_for(std::chrono::milliseconds(3));
-  EXPECT_TRUE(TasteAngekommen());
+  EXPECT_FALSE(TasteAngekommen(false));
+  EXPECT_EQ(fe.pumpen, 0);
+  EXPECT_TRUE(TasteAngekommen(true));
   EXPECT_EQ(fe.pumpen, 1);
-  EXPECT_TRUE(TasteAngekommen());
+  EXPECT_TRUE(TasteAngekommen(true));
   EXPECT_EQ(fe.pumpen, 1) << "the key in the queue is enough";
   EXPECT_EQ(LiesTaste(), 'k');
-  std::this_thread::sleep_for(std::chrono::milliseconds(3));
-  EXPECT_FALSE(TasteAngekommen());
-  EXPECT_EQ(fe.pumpen, 2);
+  ProgrammtasteEinspeisen(Programmtaste::Ort);
+  EXPECT_TRUE(TasteAngekommen(false));
+  TastaturZuruecksetzen();
 }
 
 }  // namespace
