@@ -69,6 +69,7 @@ bool EdiMarkeSetzen(std::string_view aufforderung, EdiMarke* marke) {
   do {
     EdiCursorFolgen();
     z.taste = EdiTaste();
+    const uint8_t taste = z.taste;  // a command may clear z.taste
     switch (z.taste) {
       case kStrgA:
         EdiWortLinks();
@@ -109,7 +110,7 @@ bool EdiMarkeSetzen(std::string_view aufforderung, EdiMarke* marke) {
       default:
         break;
     }
-    EdiBefehlAnsagen(z.taste);
+    EdiBefehlAnsagen(taste);
     // A command that ran to its end leaves the key 0; only the keys read
     // here decide.
   } while (z.taste != kEingabe && z.taste != kStrgU);

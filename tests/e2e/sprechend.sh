@@ -5,7 +5,7 @@
 # Ctrl+Alt+W the help line; the load dialog its title, fields and list; a
 # message box its text and its key; help its pages; the editor its lines,
 # characters and the echo of typing, and the text cursor comes back after
-# help. A key stops speech at once (the trace says "stop"); Ctrl+Alt+S
+# help, a resize and the lexicon dialog's help button. A key stops speech at once (the trace says "stop"); Ctrl+Alt+S
 # switches the mode off and on, and the next start remembers it. --read in
 # the mode stops within the line.
 set -u
@@ -129,6 +129,25 @@ e2e_warte p "Bild↓=Nächste"
 e2e_tasten p Escape
 sleep 0.5
 [ "$(cursor)" = "$vorher" ] || e2e_fehler p "Textcursor nach der Hilfe: $(cursor), vorher $vorher"
+# ... after a window too small for the screen ...
+e2e_tmux resize-window -t p -x 60 -y 20
+e2e_warte p "Das Fenster ist zu klein."
+e2e_tmux resize-window -t p -x 80 -y 25
+e2e_warte p "Esc, F10 = Ende Editor"
+sleep 0.3
+[ "$(cursor)" = "$vorher" ] || e2e_fehler p "Textcursor nach der Größenänderung: $(cursor)"
+# ... and after help from a click on F1=Hilfe in the lexicon dialog.
+e2e_tasten p Home
+sleep 0.3
+vorher=$(cursor)
+e2e_tasten p F8
+e2e_warte p "F1=Hilfe  F4=Test"
+sleep 0.3
+e2e_tasten p -l $'\e[<0;43;18M\e[<0;43;18m'
+e2e_warte p "Bild↓=Nächste"
+e2e_tasten p Escape
+sleep 0.5
+[ "$(cursor)" = "$vorher" ] || e2e_fehler p "Textcursor nach der Hilfe aus dem Lexikon: $(cursor), vorher $vorher"
 
 # A key stops speech at once. Two Downs at once: the second stops what the
 # first says before its first word, and then says its own line. lang.txt
