@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -204,6 +205,48 @@ TEST_F(AnsageTest, TheLoadDialogSaysTheFocusAndTheEntryUnderTheHighlight) {
                              Cp("übergeordneter ordner"), "ordner unter"}));
   ASSERT_EQ(unterwegs.size(), 1u);
   EXPECT_EQ(unterwegs[0].dort, " a.txt");
+}
+
+// The dialogs without a field: their title, then the entry or value under
+// the highlight, again whenever it changes.
+TEST_F(AnsageTest, ChoiceDialogsSayTheHighlightedEntryOrValue) {
+  struct Fall {
+    const char* name;
+    std::function<int()> dialog;
+    std::vector<uint16_t> tasten;
+    Gesagt gesagt;
+  };
+  int palette = 0;
+  const Fall faelle[] = {
+      {"palette",
+       [&] { return DlgFarbpalette(palette); },
+       {taste::Runter},
+       {"farb palette", "Standard", "Blau"}},
+      {"mouse speed",
+       [] { return DlgMaussteuerung(); },
+       {taste::Rechts},
+       {"maus schteuerung", "geschwindigkeit 50", "geschwindigkeit 55"}},
+      {"warning tone",
+       [] { return DlgWarnton(); },
+       {taste::Runter, taste::Rechts},
+       {"warn ton", "frequentz 1000 herz", "dauer 200 milli sekunden", "dauer 250 milli sekunden"}},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    gesagt_.clear();
+    ToolboxEinrichten();
+    kopflos::Kopflos kf;
+    for (uint16_t t : f.tasten) {
+      if (t >= taste::Erw) {
+        kf.Erweitert(static_cast<uint8_t>(t - taste::Erw));
+      } else {
+        kf.Taste(static_cast<uint8_t>(t));
+      }
+    }
+    kf.Taste(27);
+    EXPECT_EQ(f.dialog(), 0);
+    EXPECT_EQ(gesagt_, f.gesagt);
+  }
 }
 
 TEST_F(AnsageTest, TheEchoOfTypedCharactersCanBeSwitchedOff) {
