@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/sprachfuehrung.h"
 #include "platform/audio/senke.h"
 #include "platform/cp437/cp437.h"
 #include "platform/dos/dateien.h"
@@ -38,6 +39,7 @@ struct Optionen {
   std::string spur;
   std::optional<int64_t> rate;
   std::string geraet;
+  bool sprechend = false;
 };
 
 // One command-line mode: its option, whether it speaks (and so needs the
@@ -406,6 +408,9 @@ int Befehlszeile(int argc, char** argv, Vollbildprogramm vollbild) {
       ->type_name("N")
       ->check(GanzeZahl())
       ->check(CLI::Range(int64_t{1}, int64_t{65535}).description(""));
+  app.add_flag("--sprechend", o.sprechend,
+               "self-voicing mode: the program speaks what you move to, and a key stops speech at "
+               "once (Ctrl+Alt+S switches it and is remembered)");
   app.add_option("--device", o.geraet, "output device for this run")
       ->type_name("speaker|lpt|soundblaster")
       ->check(CLI::IsMember({"speaker", "lpt", "soundblaster"}).description(""));
@@ -433,6 +438,11 @@ int Befehlszeile(int argc, char** argv, Vollbildprogramm vollbild) {
       return 2;
     }
     gewaehlt = &m;
+  }
+  // The self-voicing mode for the run; the full-screen program switches it
+  // with its key and remembers it, the command-line modes only follow it.
+  if (SprechmodusBeimStart(o.sprechend)) {
+    SprachfuehrungSchalten(true, LadeSprechEinstellung().echo);
   }
   // A file's name stays as the system spells it, byte for byte.
   if (!gewaehlt) return VollbildStarten(o, datei, vollbild, app);

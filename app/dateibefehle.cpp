@@ -10,6 +10,8 @@
 #include "editor/zustand.h"
 #include "platform/cp437/cp437.h"
 #include "platform/dos/dateien.h"
+#include "platform/dos/dos.h"
+#include "platform/sprachfuehrung/sprachfuehrung.h"
 #include "speech/zeile.h"
 #include "toolbox/bild.h"
 #include "toolbox/dialoge.h"
@@ -90,6 +92,7 @@ void StarteEditor() {
   toolbox::MnuNeuZeichnen();
   toolbox::CursorAus();
   toolbox::MausEin();
+  sprachfuehrung::Sage(cp437::AusUtf8("menü"));
 }
 
 bool TextOeffnen(const std::string& datei) {

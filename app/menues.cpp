@@ -1,5 +1,7 @@
 #include "app/menues.h"
 
+#include "platform/cp437/cp437.h"
+
 namespace app {
 
 using toolbox::kMnuHilfe;
@@ -67,9 +69,59 @@ const std::vector<std::vector<toolbox::MnuZeile>>& Menuebaum() {
   return kBaum;
 }
 
+// How the titles and items are said in the self-voicing mode, in the
+// spelling of the spoken messages, and which items take a check mark.
+struct Sprechtext {
+  int16_t code;
+  const char* text;  // UTF-8
+  bool markierbar = false;
+};
+constexpr Sprechtext kSprechtexte[] = {
+    {befehl::DateiMenue, "datei"},
+    {befehl::Neu, "neu"},
+    {befehl::Laden, "laden"},
+    {befehl::Speichern, "schpeichern"},
+    {befehl::SpeichernUnter, "schpeichern unter"},
+    {befehl::Info, "info"},
+    {befehl::Betriebssystem, "betriebs süstem"},
+    {befehl::EditMenue, "edit"},
+    {befehl::EditorFenster, "tsum editor fenster"},
+    {befehl::AusgabeMenue, "aus gabe"},
+    {befehl::Wort, "wort"},
+    {befehl::Zeile, "tzeile"},
+    {befehl::Alles, "alles"},
+    {befehl::OptionenMenue, "optionen"},
+    {befehl::Maussteuerung, "maus schteuerung"},
+    {befehl::Warnton, "warn ton"},
+    {befehl::Farbpalette, "farb palette wählen"},
+    {befehl::Schatten, "schatten", true},
+    {befehl::Doppelrahmen, "rahmen doppelt", true},
+    {befehl::SprachausgabeMenue, "sprach aus gabe"},
+    {befehl::Leiser, "leiser"},
+    {befehl::Normal, "normal"},
+    {befehl::Lauter, "lauter"},
+    {befehl::Schneller, "schneller"},
+    {befehl::Langsamer, "langsamer"},
+    {befehl::SoundBlaster, "saunt blastär", true},
+    {befehl::ExternerLautsprecher, "externer lautschprächer", true},
+    {befehl::InternerLautsprecher, "interner lautschprächer", true},
+    {befehl::Lpt1, "el pe te eins", true},
+    {befehl::Lpt2, "el pe te tzwei", true},
+    {befehl::Lpt3, "el pe te drei", true},
+    {befehl::EndeMenue, "ende"},
+    {befehl::Ende, "ende des programms"},
+    {befehl::Fortsetzen, "programm aus führung fortsetzen"},
+    {kMnuHilfe, "hilfe"},
+    {befehl::Kurztasten, "informationen kurz tasten"},
+    {befehl::Hilfeindex, "hilfe index"},
+};
+
 void MenuesEinrichten() {
   for (const auto& menue : Menuebaum()) {
     toolbox::MnuEinrichten(0, toolbox::MnuDefinitionUtf8(menue));
+  }
+  for (const Sprechtext& t : kSprechtexte) {
+    toolbox::MnuSprechtext(t.code, cp437::AusUtf8(t.text), t.markierbar);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "app/einstellungen.h"
 #include "app/menuebefehle.h"
 #include "app/menues.h"
+#include "app/sprachfuehrung.h"
 #include "editor/lesen.h"
 #include "editor/zustand.h"
 #include "help/hilfe.h"
@@ -24,6 +25,7 @@
 #include "platform/pc/pc.h"
 #include "platform/screen/bildschirm.h"
 #include "platform/screen/frontend.h"
+#include "platform/sprachfuehrung/sprachfuehrung.h"
 #include "platform/terminal/terminal.h"
 #include "platform/terminal/terminalschutz.h"
 #include "sound/ausgabe.h"
@@ -47,6 +49,10 @@ constexpr uint64_t kMindestSpeicher = 8000;
 constexpr const char* kVersion = "4.01s";
 constexpr int kStatuszeile = 25, kLegendenzeile = 24;
 constexpr int kMeldungSpalte = 27;
+// The title window as the self-voicing mode says it.
+constexpr const char* kTitelAnsage =
+    "talworex, version vier punkt null eins es. das sprach aus gabe süstem für aski text "
+    "dateien.";
 
 // Waits a little for input when none came. False when none can come any
 // more (the front end's input has ended).
@@ -112,6 +118,8 @@ int Programmstart(const std::string& datei, bool geraet_oeffnen) {
   editor::Edi().frage = [](std::string_view frage) { return toolbox::DlgJaNein(frage) == 1; };
   // The toolbox's input line speaks what Enter and F4 copy out.
   toolbox::SetzeFeldsprecher(sound::SprichPhoneme);
+  // The program's own keys (the self-voicing mode's) come from every wait.
+  tasten::SetzeProgrammtasten(ProgrammtasteAusfuehren);
   ShellEinrichten();
   std::string geraet_fehler;
   const bool ohne_ton = geraet_oeffnen && !audio::OeffneGeraet(&geraet_fehler);
@@ -159,18 +167,24 @@ int Programmstart(const std::string& datei, bool geraet_oeffnen) {
                         1);
   }
 
+  // The self-voicing mode begins with the title.
+  sprachfuehrung::Sage(cp437::AusUtf8(kTitelAnsage));
+
   // The file named on the command line goes to the editor; a missing one is
   // passed over without a word. A name that is there but is no regular file
   // (a FIFO, a device) is told and not opened.
-  if (!datei.empty() && speech::DateiExistiert(datei)) {
+  const bool im_editor = !datei.empty() && speech::DateiExistiert(datei);
+  if (im_editor) {
     zustand.AktuelleDatei = datei;
     TextOeffnen(datei);
   } else if (dos::KeineNormaleDatei(datei)) {
     TextOeffnen(datei);
   }
 
-  // The title, until the first event takes it away.
+  // The title, until the first event takes it away. Leaving the editor has
+  // said where the user is.
   TitelZeigen();
+  if (!im_editor) sprachfuehrung::Sage(cp437::AusUtf8("menü"));
   ErstesEreignis();
   return -1;
 }
@@ -182,6 +196,8 @@ void KeinTonHinweis() {
 }
 
 int Hauptschleife() {
+  const sprachfuehrung::Ort ort(
+      [] { return cp437::AusUtf8("menü. alt oder ef 10 öffnet die menüs."); });
   while (!zustand.beendet) {
     toolbox::Ereignis e;
     toolbox::MnuEreignis(e);

@@ -4,6 +4,15 @@
 // current directory; and the output latency of the sound device, where this
 // machine has one. The line's words all start with S and none is in the
 // lexicon, so every lookup scans the largest letter group to its end.
+//
+// In the self-voicing mode: Down in the editor to the first samples of the
+// line it says, on the same path; and a key pressed while a line is spoken
+// to the moment the sound stops, on the sound device's sink up to the
+// device write, with a stand-in for the device (audio::OeffneErsatzgeraet:
+// it takes samples in real time with a queue of 20 ms, as a device opened
+// with that latency does, and drops its queue where the device's stream is
+// aborted), since this machine has no sound device.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -18,16 +27,23 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include "app/sprachfuehrung.h"
 #include "bench/grosses_lexikon.h"
+#include "editor/anzeige.h"
 #include "editor/lesen.h"
 #include "editor/schleife.h"
+#include "editor/tastencodes.h"
+#include "editor/text.h"
 #include "editor/zustand.h"
 #include "lexicon/lexikon.h"
 #include "platform/audio/senke.h"
 #include "platform/dos/dos.h"
+#include "platform/keyboard/tastatur.h"
 #include "platform/pc/pc.h"
+#include "platform/screen/frontend.h"
 #include "sound/ausgabe.h"
 #include "sound/wort.h"
+#include "speech/zeile.h"
 
 namespace {
 
@@ -131,6 +147,103 @@ BENCHMARK(TasteBisTon)
     ->Iterations(300)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+
+// Self-voicing mode: Down from the first line to the second, which is said.
+void SprachfuehrungTasteBisTon(benchmark::State& state) {
+  Einrichten();
+  app::SprachfuehrungSchalten(true);
+  auto senke = std::make_unique<ErsterRahmen>();
+  ErsterRahmen* rahmen = senke.get();
+  audio::SetzeSenke(std::move(senke));
+  auto& z = editor::Edi();
+  editor::EdiText text;
+  editor::EdiZeile* letzte = nullptr;
+  for (std::string_view zeile : {std::string_view("Oben."), kZeile}) {
+    editor::EdiZeileEinfuegen(letzte, editor::EdiTextAnlegen(zeile));
+    if (!text.erste) text.erste = letzte;
+  }
+  z.text = &text;
+  z.zeilennummer = z.spalte = z.fensterzeile = 1;
+  editor::EdiFensterEinrichten();
+  for (auto _ : state) {
+    z.taste = editor::kStrgX;
+    z.EdiErweitert = true;
+    rahmen->Neu();
+    const auto start = Uhr::now();
+    editor::EdiTasteAusfuehren();
+    if (!rahmen->Gesehen()) {
+      state.SkipWithError("nothing was said");
+      break;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(rahmen->Erster() - start).count());
+    editor::EdiZeileHoch();  // back up, unsaid
+  }
+  app::SprachfuehrungSchalten(false);
+  editor::EdiZeileSichern();
+  z.text = nullptr;
+  z.aktuelle = nullptr;
+  editor::EdiTextFreigeben(text);
+  audio::SetzeSenke(nullptr);
+}
+BENCHMARK(SprachfuehrungTasteBisTon)
+    ->Iterations(300)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// A front end whose key comes at a set moment, as a user's does while the
+// program speaks.
+class TasteUm : public bild::Frontend {
+ public:
+  explicit TasteUm(Uhr::time_point wann) : wann_(wann) { bild::SetzeFrontend(this); }
+  ~TasteUm() override { bild::SetzeFrontend(nullptr); }
+  bool Pumpe(int /*warte_ms*/) override {
+    if (!gedrueckt_ && Uhr::now() >= wann_) {
+      tasten::Einspeisen('x');
+      gedrueckt_ = true;
+    }
+    return true;
+  }
+
+ private:
+  Uhr::time_point wann_;
+  bool gedrueckt_ = false;
+};
+
+// Self-voicing mode: a key 50 to 60 ms into a spoken line (several seconds
+// of sound) to silence on the device: the moment its queue is dropped. The
+// key comes at a different point of the device's 5 ms pieces each time.
+void SprachfuehrungTasteBisStille(benchmark::State& state) {
+  Einrichten();
+  app::SprachfuehrungSchalten(true);
+  audio::OeffneErsatzgeraet(0.020);
+  int n = 0;
+  double laengste = 0;
+  for (auto _ : state) {
+    tasten::TastaturZuruecksetzen();
+    const auto versatz = std::chrono::microseconds(50'000 + (n++ * 3'700) % 10'000);
+    const auto taste = Uhr::now() + versatz;
+    {
+      TasteUm frontend(taste);
+      speech::SprichZeile(std::string(kZeile));
+    }
+    const auto still = audio::ErsatzgeraetStillAb();
+    if (!tasten::TasteWartet() || still < taste) {
+      state.SkipWithError("the line ended before the key");
+      break;
+    }
+    const double sekunden = std::chrono::duration<double>(still - taste).count();
+    laengste = std::max(laengste, sekunden);
+    state.SetIterationTime(sekunden);
+  }
+  state.counters["laengste_ms"] = laengste * 1000;
+  tasten::TastaturZuruecksetzen();
+  app::SprachfuehrungSchalten(false);
+  audio::SetzeSenke(nullptr);
+}
+BENCHMARK(SprachfuehrungTasteBisStille)
+    ->Iterations(30)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The sound device's output latency as the stream reports it once open.
 void GeraeteLatenz(benchmark::State& state) {

@@ -2,12 +2,14 @@
 
 #include <string>
 
+#include "editor/ansage.h"
 #include "editor/anzeige.h"
 #include "editor/schleife.h"
 #include "editor/tastencodes.h"
 #include "editor/zustand.h"
 #include "platform/dos/dateien.h"
 #include "platform/screen/bildschirm.h"
+#include "platform/sprachfuehrung/sprachfuehrung.h"
 
 namespace editor {
 namespace {
@@ -63,9 +65,11 @@ bool EdiMarkeSetzen(std::string_view aufforderung, EdiMarke* marke) {
   bild::Schreibe(" <RETURN>");
   bild::LoescheZeilenrest();
   bild::SetzeTextAttribut(farbe::Gedaempft);
+  sprachfuehrung::Sage(std::string(aufforderung) + ", mit eingabe");
   do {
     EdiCursorFolgen();
     z.taste = EdiTaste();
+    const uint8_t taste = z.taste;  // a command may clear z.taste
     switch (z.taste) {
       case kStrgA:
         EdiWortLinks();
@@ -106,6 +110,7 @@ bool EdiMarkeSetzen(std::string_view aufforderung, EdiMarke* marke) {
       default:
         break;
     }
+    EdiBefehlAnsagen(taste);
     // A command that ran to its end leaves the key 0; only the keys read
     // here decide.
   } while (z.taste != kEingabe && z.taste != kStrgU);
@@ -254,6 +259,7 @@ std::string EdiDateinameLesen(const char* aufforderung) {
   bild::GeheZu(1, 1);
   bild::Schreibe(aufforderung);
   bild::LoescheZeilenrest();
+  sprachfuehrung::Sage(aufforderung);
   std::string name;
   bool weit = false;
   for (;;) {
@@ -266,6 +272,7 @@ std::string EdiDateinameLesen(const char* aufforderung) {
         bild::Schreibe("\b \b");
       }
     } else if (t >= 32 && name.size() < kNameHoechstens) {
+      if (sprachfuehrung::EchoAn()) sprachfuehrung::SageZeichen(t);
       name.push_back(static_cast<char>(t));
       bild::Schreibe(std::string_view(name).substr(name.size() - 1));
       if (bild::WoZeile() != 1) weit = true;

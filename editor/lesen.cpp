@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editor/ansage.h"
 #include "editor/anzeige.h"
 #include "editor/text.h"
 #include "editor/zustand.h"
@@ -129,6 +130,7 @@ void EdiLaden() {
     z.aktuelle = nullptr;
     z.spalte = z.fensterzeile = z.zeilennummer = 1;
     EdiFensterEinrichten();
+    EdiEintrittAnsagen();
     return;
   }
   z.EdiDateimaske = kMaske;

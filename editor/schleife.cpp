@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "editor/ansage.h"
 #include "editor/anzeige.h"
 #include "editor/bearbeiten.h"
 #include "editor/block.h"
@@ -10,6 +11,7 @@
 #include "editor/tastencodes.h"
 #include "editor/zustand.h"
 #include "platform/screen/bildschirm.h"
+#include "platform/sprachfuehrung/sprachfuehrung.h"
 #include "speech/zeile.h"
 
 namespace editor {
@@ -32,7 +34,8 @@ uint8_t EdiPrefixBuchstabe(uint8_t taste) {
 void EdiStrgQ() {
   auto& z = Edi();
   PrefixMarke("^Q");
-  switch (EdiPrefixBuchstabe(EdiTaste())) {
+  const uint8_t buchstabe = EdiPrefixBuchstabe(EdiTaste());
+  switch (buchstabe) {
     case 'R':
       EdiTextanfang();
       break;
@@ -73,6 +76,7 @@ void EdiStrgQ() {
       break;
   }
   PrefixMarke("  ");
+  EdiStrgQAnsagen(buchstabe);
 }
 
 void EdiSchleifenkopf() {
@@ -110,6 +114,7 @@ void EdiTasteAusfuehren() {
   const uint8_t t = z.taste;
   if (!z.EdiErweitert && t >= 32) {
     EdiZeichenTippen(t);
+    if (sprachfuehrung::EchoAn()) sprachfuehrung::SageZeichen(t);
     return;
   }
   if (z.EdiErweitert) {
@@ -162,6 +167,13 @@ void EdiTasteAusfuehren() {
         return;
     }
   }
+  // What Backspace takes, for the self-voicing mode to say.
+  const auto links = static_cast<size_t>(z.spalte - 2);
+  const uint8_t geloescht =
+      t == kRueckschritt && z.spalte > 1
+          ? (links < z.EdiZeilenpuffer.size() ? static_cast<uint8_t>(z.EdiZeilenpuffer[links])
+                                              : ' ')
+          : 0;
   switch (t) {
     case kEingabe:
       EdiNeueZeile();
@@ -232,6 +244,7 @@ void EdiTasteAusfuehren() {
     default:
       break;
   }
+  EdiBefehlAnsagen(t, geloescht);
 }
 
 void EdiBearbeiten(std::string& dateiname, EdiText& text, int& spalte, int& fensterzeile,
@@ -250,6 +263,8 @@ void EdiBearbeiten(std::string& dateiname, EdiText& text, int& spalte, int& fens
   z.EdiDateimaske = "*.TXT";
   bild::SetzeCursorForm(bild::CursorForm::Block);
   EdiFensterEinrichten();
+  const sprachfuehrung::Ort ort(EdiOrtAnsage);
+  EdiEintrittAnsagen();
   do {
     EdiSchleifenkopf();
     z.taste = EdiTaste();

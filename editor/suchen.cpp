@@ -8,6 +8,7 @@
 #include "platform/dos/dos.h"
 #include "platform/keyboard/tastatur.h"
 #include "platform/screen/bildschirm.h"
+#include "platform/sprachfuehrung/sprachfuehrung.h"
 
 namespace editor {
 namespace {
@@ -19,6 +20,7 @@ void Aufforderung(const char* text) {
   bild::GeheZu(1, 1);
   bild::Schreibe(text);
   bild::LoescheZeilenrest();
+  sprachfuehrung::Sage(text);
 }
 
 uint8_t Gross(uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 32) : c; }
@@ -114,6 +116,7 @@ void EdiEingabe(std::string& variable) {
     t = EdiTaste();
     if (t == kEingabe) break;
     if (t >= 32) {
+      if (sprachfuehrung::EchoAn()) sprachfuehrung::SageZeichen(t);
       variable.push_back(static_cast<char>(t));
       bild::Schreibe(std::string_view(variable).substr(variable.size() - 1));
     } else if (t == kRueckschritt && !variable.empty()) {

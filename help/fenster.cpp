@@ -4,10 +4,12 @@
 #include "help/fenster.h"
 
 #include <algorithm>
+#include <string>
 
 #include "help/anzeige.h"
 #include "platform/keyboard/tastatur.h"
 #include "platform/screen/bildschirm.h"
+#include "platform/sprachfuehrung/sprachfuehrung.h"
 
 namespace hilfe {
 namespace {
@@ -34,6 +36,15 @@ void ZeigeSeite(const HlpSeite& seite) {
     if (i < seite.zeilen.size())
       bild::SchreibeText(kLinks, z, seite.zeilen[i], kFensterFarbe, kRechts);
   }
+}
+
+// The self-voicing mode: a page is read out when it is shown, title first;
+// the cursor stands at its first line.
+void SeiteAnsagen(const HlpSeite& seite) {
+  if (!sprachfuehrung::An()) return;
+  sprachfuehrung::Fokus(kLinks, kErsteZeile);
+  sprachfuehrung::Sage(seite.titel);
+  for (const std::string& zeile : seite.zeilen) sprachfuehrung::Sage(zeile);
 }
 
 void TastenHilfe() {
@@ -66,17 +77,27 @@ void Hilfefenster(const HlpText& text) {
   static const HlpSeite kLeer;
   const size_t seiten = text.seiten.size();
   size_t seite = 0;
-  ZeigeSeite(seiten ? text.seiten[0] : kLeer);
+  auto Zeige = [&](size_t n) {
+    seite = n;
+    ZeigeSeite(seiten ? text.seiten[n] : kLeer);
+    SeiteAnsagen(seiten ? text.seiten[n] : kLeer);
+  };
+  const sprachfuehrung::Ort ort([&] {
+    return "hilfe, seite " + std::to_string(seite + 1) + " von " +
+           std::to_string(std::max<size_t>(seiten, 1)) + ". " +
+           (seiten ? text.seiten[seite].titel : std::string());
+  });
+  Zeige(0);
   auto Weiter = [&] {
     if (seite + 1 < seiten) {
-      ZeigeSeite(text.seiten[++seite]);
+      Zeige(seite + 1);
     } else {
       Warnton();
     }
   };
   auto Zurueck = [&] {
     if (seite > 0) {
-      ZeigeSeite(text.seiten[--seite]);
+      Zeige(seite - 1);
     } else {
       Warnton();
     }

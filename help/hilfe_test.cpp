@@ -15,6 +15,7 @@
 #include "platform/dos/dos.h"
 #include "platform/keyboard/tastatur.h"
 #include "platform/screen/bildschirm.h"
+#include "platform/sprachfuehrung/sprachfuehrung.h"
 #include "platform/spur/spur.h"
 #include "platform/testing/kopflos.h"
 #include "tools/hilfebau/hilfebau.h"
@@ -740,6 +741,62 @@ TEST_F(HilfeindexTest, AufbauTastenUndRueckkehr) {
   EXPECT_TRUE(k.Fertig());
   EXPECT_EQ(toene_, 2);
   EXPECT_TRUE(bild::Bild().zellen == vorher);
+}
+
+// The self-voicing mode: a page is read out when it opens and on every turn,
+// title first, and Ctrl+Alt+W says which page it is; the index says its
+// title and the entry under the bar. The cursor stands at the page's first
+// line or on the bar, and comes back when the window closes.
+class HilfeAnsageTest : public HilfeindexTest {
+ protected:
+  void SetUp() override {
+    HilfeindexTest::SetUp();
+    Hlp({Thema("ZWEI", {":nErste Seite", "Zeile eins", "Zeile zwei", ":p", ":nZweite", "nur eine"}),
+         Thema("T1", {"Text von T1"}), Thema("T2", {"Text von T2"})});
+    sprachfuehrung::SprachfuehrungEinrichten();
+    auto& sf = sprachfuehrung::Sprachfuehrung();
+    sf.an = true;
+    sf.sprecher.zeile = [this](std::string_view t) { gesagt_.emplace_back(t); };
+    tasten::SetzeProgrammtasten([](tasten::Programmtaste) { sprachfuehrung::SageOrt(); });
+  }
+  void TearDown() override {
+    tasten::SetzeProgrammtasten(nullptr);
+    sprachfuehrung::SprachfuehrungEinrichten();
+    HilfeindexTest::TearDown();
+  }
+  std::vector<std::string> gesagt_;
+};
+
+TEST_F(HilfeAnsageTest, PagesAreReadAndTheIndexSaysTheEntryUnderTheBar) {
+  bild::GeheZu(3, 3);
+  int spalte = 0, zeile = 0;
+  kopflos::Kopflos k;
+  k.Dann([&] {
+     spalte = bild::WoSpalte();
+     zeile = bild::WoZeile();
+   })
+      .Erweitert(BildRunter)
+      .Programm(tasten::Programmtaste::Ort)
+      .Taste(13);
+  HlpThema("ZWEI");
+  EXPECT_EQ(gesagt_,
+            (std::vector<std::string>{" Erste Seite ", "Zeile eins", "Zeile zwei", " Zweite ",
+                                      "nur eine", "hilfe, seite 2 von 2.  Zweite "}));
+  EXPECT_EQ(spalte, 8);
+  EXPECT_EQ(zeile, 5);
+  EXPECT_EQ(bild::WoSpalte(), 3) << "the cursor is back";
+
+  gesagt_.clear();
+  kopflos::Kopflos ki;
+  ki.Erweitert(tasten::scan::Runter)
+      .Dann([&] { zeile = bild::WoZeile(); })
+      .Taste(13)
+      .Taste(27)
+      .Taste(27);
+  HlpIndex();
+  EXPECT_EQ(gesagt_, (std::vector<std::string>{"index der hilfs bildschirme", "Eintrag 1",
+                                               "Eintrag 2", "Text von T2", "Eintrag 2"}));
+  EXPECT_EQ(zeile, 11);
 }
 
 TEST_F(HilfeindexTest, AmEndeDerListeWarnton) {

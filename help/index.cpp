@@ -10,6 +10,7 @@
 #include "platform/dos/dateien.h"
 #include "platform/dos/dos.h"
 #include "platform/keyboard/tastatur.h"
+#include "platform/sprachfuehrung/sprachfuehrung.h"
 
 namespace hilfe {
 namespace {
@@ -56,11 +57,15 @@ class Index {
     bild::SchreibeText(14, kKnopfZeile, Cp("<─┘=Eingabe"), kFensterFarbe);
     bild::SchreibeText(28, kKnopfZeile, "Esc=Abbruch", kFensterFarbe);
     bild::SchreibeText(42, kKnopfZeile, "F1=Hilfe", kFensterFarbe);
+    sprachfuehrung::Sage("index der hilfs bildschirme");
     Liste();
   }
 
   // Runs until the user closes the index.
   void Bedienen() {
+    const sprachfuehrung::Ort ort([this] {
+      return "index der hilfs bildschirme, " + (wahl_ < Anzahl() ? e_[wahl_].text : std::string());
+    });
     for (;;) {
       const Ereignis e = NaechstesEreignis();
       if (e.ist_maus) {
@@ -103,6 +108,12 @@ class Index {
     bild::SetzeZelle(kPfeilHoch, kPfeilZeile, oben_ > 0 ? 24 : ' ', kFensterFarbe);
     bild::SetzeZelle(kPfeilRunter, kPfeilZeile, oben_ + kListeZeilen < Anzahl() ? 25 : ' ',
                      kFensterFarbe);
+    // The self-voicing mode: the entry the bar moved to, and the cursor on it.
+    if (wahl_ < Anzahl()) {
+      if (wahl_ != angesagt_) sprachfuehrung::Sage(e_[wahl_].text);
+      angesagt_ = wahl_;
+      sprachfuehrung::Fokus(kListeLinks + 1, kListeOben + wahl_ - oben_);
+    }
   }
 
   bool Hoch() {
@@ -131,6 +142,8 @@ class Index {
       return;
     }
     HlpThema(e_[wahl_].thema);
+    angesagt_ = -1;  // back in the index: where the user is, again
+    Liste();
   }
 
   // A scroll arrow held down: one step now, the next after 6 ticks, then
@@ -192,6 +205,7 @@ class Index {
   const std::vector<HlpIndexEintrag>& e_;
   int oben_ = 0;
   int wahl_ = 0;
+  int angesagt_ = -1;
   int klick_eintrag_ = -1;
   uint32_t klick_zeit_ = 0;
 };

@@ -9,6 +9,7 @@
 #include "lexicon/lexikon.h"
 #include "platform/dos/dos.h"
 #include "platform/keyboard/tastatur.h"
+#include "platform/sprachfuehrung/sprachfuehrung.h"
 #include "sound/wort.h"
 #include "speech/zeile.h"
 #include "toolbox/bild.h"
@@ -147,6 +148,10 @@ void LexBearbeiten(std::string_view eingabe) {
   toolbox::Eingabezeile feld;
   toolbox::FeldEinrichten(feld, kFeldSpalte, kFeldZeile, kFeldBreite, kLexFeld, anfang,
                           palette.feld);
+  // The self-voicing mode: the word and the field's text after the title.
+  const sprachfuehrung::Ort ort(
+      [&] { return "daten bank, wort " + wort + ". phoneme, " + feld.text; });
+  sprachfuehrung::Sage("wort " + wort + ". phoneme, " + anfang);
 
   // The field handles each event one pass late: the dialog looks at it
   // first and takes what is its own (Enter and Esc never reach the field);

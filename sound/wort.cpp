@@ -2,6 +2,7 @@
 // the sample bank per symbol, the stretches played one after the other.
 #include "sound/wort.h"
 
+#include "platform/audio/abbruch.h"
 #include "platform/audio/senke.h"
 #include "platform/dos/dos.h"
 #include "platform/spur/spur.h"
@@ -131,6 +132,8 @@ int BaueBereichsliste(std::string_view p) {
 
 void SpieleBereichsliste(int n) {
   for (int k = 0; k < n && k < kBereicheMax; ++k) {
+    // A key in the self-voicing mode abandons the rest of the list.
+    if (audio::SprechenAbgebrochen()) return;
     const Bereich& b = wort.Bereichsliste[k];
     if (b.Anfang == kPausenmarke) {
       dos::Warte(100);

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "platform/audio/abbruch.h"
 #include "platform/cp437/cp437.h"
 #include "platform/dos/dos.h"
 #include "speech/zeile.h"
@@ -132,6 +133,7 @@ void BuchstabiereWort(std::string_view zeile, int spalte) {
   std::string wort = WortAnCursor(zeile, spalte);
   if (!wort.empty() && wort.back() == ' ') wort.pop_back();
   for (size_t i = 1; i <= wort.size(); ++i) {
+    if (audio::SprechenAbgebrochen()) return;
     Buchstabiere(wort, static_cast<int>(i));
     dos::Warte(kPauseNachBuchstabe);
   }

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "platform/audio/abbruch.h"
 #include "platform/cp437/cp437.h"
 #include "platform/dos/dateien.h"
 #include "platform/dos/dos.h"
@@ -115,6 +116,8 @@ void SprichZeile(std::string_view zeile) {
   if (zeile.empty() || zeile.front() == ';') return;
   std::string rest(zeile);
   while (!rest.empty()) {
+    // A key in the self-voicing mode leaves the rest of the line unsaid.
+    if (audio::SprechenAbgebrochen()) return;
     while (!rest.empty() && (rest.front() == ' ' || IstBuchstabierzeichen(rest.front()))) {
       if (rest.front() != ' ') {
         Buchstabiere(rest, 1);
@@ -124,6 +127,8 @@ void SprichZeile(std::string_view zeile) {
         rest.erase(0, 1);
       }
     }
+    // ... also when the key came while a symbol was named.
+    if (audio::SprechenAbgebrochen()) return;
     Token t = Abtrennen(rest);
     rest.erase(0, t.ende);
     std::string wort = std::move(t.text);
@@ -310,7 +315,8 @@ void SprichText(std::string_view roh) {
   tasten::TastenVerwerfen();
   for (const std::string& zeile : TextZeilen(roh)) {
     SprichZeile(zeile);
-    if (tasten::TasteWartet()) break;
+    // In the self-voicing mode a key here is a stop like any other.
+    if (audio::SprechenAbgebrochen() || tasten::TasteWartet()) break;
   }
   tasten::TastenVerwerfen();
 }

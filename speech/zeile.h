@@ -23,9 +23,10 @@ std::string WortAbtrennen(std::string_view zeile);
 // column is on its integer part.
 std::string WortAnCursor(std::string_view zeile, int spalte);
 // Reads the text file aloud line by line, until its end or until a key is
-// pressed (looked at between lines only). Leaves no key behind. A file that
-// cannot be read, or is no regular file, speaks nothing. The file is read as
-// it is spoken, so any length takes little memory.
+// pressed (looked at between lines; at once while speech stops at once, see
+// platform/audio/abbruch.h). Leaves no key behind. A file that cannot be
+// read, or is no regular file, speaks nothing. The file is read as it is
+// spoken, so any length takes little memory.
 void SprichDatei(const std::string& name);
 // The same for what an open descriptor gives (standard input: a pipe, a
 // device or a file), read to its end.

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/audio/abbruch.h"
 #include "platform/audio/senke.h"
 #include "platform/cp437/cp437.h"
 #include "platform/keyboard/tastatur.h"
@@ -34,7 +35,7 @@ std::string Ereignisse(const std::string& spur) {
   std::string zeile, aus;
   while (std::getline(ein, zeile)) {
     const bool eigen = zeile.starts_with("word ") || zeile.starts_with("rate ") ||
-                       zeile == "pause 300" || zeile == "pause 400";
+                       zeile == "pause 300" || zeile == "pause 400" || zeile == "stop";
     if (eigen) aus += zeile + "\n";
   }
   return aus;
@@ -351,6 +352,54 @@ TEST_F(Dateisprecher, DateiExistiert) {
   EXPECT_FALSE(DateiExistiert(pfad_ + ".fehlt"));
   EXPECT_FALSE(DateiExistiert(""));
   EXPECT_FALSE(DateiExistiert(std::filesystem::temp_directory_path().string()));
+}
+
+// A sink that presses a key with the first samples of sound, so the key
+// arrives while the first word is being played.
+class TasteImWort : public audio::Klangsenke {
+ public:
+  void Schreibe(std::span<const int16_t> proben) override {
+    if (!gedrueckt_) tasten::Einspeisen('x');
+    gedrueckt_ = true;
+    geschrieben_ += proben.size();
+  }
+  void Neu() { gedrueckt_ = false; }
+
+ private:
+  bool gedrueckt_ = false;
+};
+
+// Speech that stops at once (the self-voicing mode): the key stops the
+// first word after its first stretch; the rest of the line, its pauses and
+// the rest of the file are not said, and "stop" is traced. Once the key
+// has been taken, speech plays to its end again. Without the check the
+// same key waits until the line has been said.
+TEST_F(Dateisprecher, ImSofortmodusHaeltEineTasteDasSprechenSofortAn) {
+  auto senke = std::make_unique<TasteImWort>();
+  TasteImWort* taste = senke.get();
+  audio::SetzeSenke(std::move(senke));
+  audio::SetzeAbbruchpruefung(&tasten::TasteAngekommen);
+  SprichZeile("Eins zwei, drei.");
+  EXPECT_EQ(Gesprochen(), "word \"Eins\"\nstop\n");
+  EXPECT_EQ(tasten::LiesTaste(), 'x') << "the key waits for its own work";
+  SprichZeile("vier sechs");
+  EXPECT_EQ(Gesprochen(), "word \"vier\"\nword \"sechs\"\n");
+
+  // A key while a symbol is named leaves the words after it unsaid too.
+  taste->Neu();
+  SprichZeile("(eins zwei");
+  EXPECT_EQ(Gesprochen(), "word \"runde\"\nstop\n");
+  EXPECT_EQ(tasten::LiesTaste(), 'x');
+
+  taste->Neu();
+  SprichDatei(pfad_);
+  EXPECT_EQ(Gesprochen(), "rate 11000\nword \"Eins.\"\nstop\nrate 12000\n");
+  EXPECT_FALSE(tasten::TasteWartet()) << "reading consumes the key that stopped it";
+
+  audio::SetzeAbbruchpruefung(nullptr);
+  taste->Neu();
+  SprichZeile("Eins zwei");
+  EXPECT_EQ(Gesprochen(), "word \"Eins\"\nword \"zwei\"\n");
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "platform/screen/bildschirm.h"
 #include "platform/screen/frontend.h"
 #include "platform/screen/zeichnen.h"
+#include "platform/sprachfuehrung/sprachfuehrung.h"
+#include "toolbox/ansage.h"
 #include "toolbox/bild.h"
 #include "toolbox/eingabezeile.h"
 #include "toolbox/ereignis.h"
@@ -114,7 +116,8 @@ std::vector<std::string> Umgebrochen(const std::vector<std::string>& zeilen, siz
 
 // A centred box for lines of text with a legend on its last row.
 int TextBox(std::string_view text, int art, std::string_view titel, int knoepfe,
-            std::string_view legende, const auto& schleife) {
+            std::string_view legende, std::string_view ansage, const auto& schleife) {
+  const sprachfuehrung::Fokusstand fokus;
   auto zeilen = Umgebrochen(Zeilen(text), 74);
   int breite = 15;
   for (const auto& z : zeilen) breite = std::max(breite, static_cast<int>(z.size()) + 4);
@@ -131,6 +134,10 @@ int TextBox(std::string_view text, int art, std::string_view titel, int knoepfe,
   DlgRahmen(f.h(), titel, knoepfe);
   for (size_t i = 0; i < zeilen.size(); ++i) WinSchreiben(2, static_cast<int>(i) + 1, zeilen[i]);
   if (!legende.empty()) WinSchreiben(3, hoehe - 2, legende, pal.knopf);
+  // Read out whole; the cursor on the button (or the answers).
+  const sprachfuehrung::Ort ort([&] { return std::string(ansage); });
+  sprachfuehrung::Sage(ansage);
+  sprachfuehrung::Fokus(WinBildSpalte(f.h(), 3), WinBildZeile(f.h(), hoehe - 2));
   return schleife(f.h());
 }
 
@@ -138,7 +145,7 @@ int TextBox(std::string_view text, int art, std::string_view titel, int knoepfe,
 
 int DlgMeldung(std::string_view text, int art) {
   return TextBox(text, art, art == 0 ? "Hinweis" : "Fehler", knopf_label::Eingabe, {},
-                 [](WinHandle h) {
+                 MeldungAnsage(art, text), [](WinHandle h) {
                    for (;;) {
                      const Ereignis e = NaechstesEreignis(h);
                      if (IstTaste(e, taste::Enter) || IstTaste(e, taste::Esc)) return 1;
@@ -147,7 +154,7 @@ int DlgMeldung(std::string_view text, int art) {
 }
 
 int DlgJaNein(std::string_view text) {
-  return TextBox(text, 0, "Frage", 0, "J=Ja   N=Nein", [](WinHandle h) {
+  return TextBox(text, 0, "Frage", 0, "J=Ja   N=Nein", FrageAnsage(text), [](WinHandle h) {
     for (;;) {
       const Ereignis e = NaechstesEreignis(h);
       if (e.art == evt::LinksGedrueckt && e.zeile == WinBildZeile(h, WinHoehe(h))) {
@@ -204,6 +211,9 @@ class LadeDialog {
     const CursorWaehrend cursor;
     h_ = f.h();
     DlgRahmen(h_, "Datei laden");
+    const sprachfuehrung::Fokusstand fokus;
+    const sprachfuehrung::Ort ort([this] { return "datei laden, " + Fokusansage(); });
+    sprachfuehrung::Sage("datei laden");
     WinSchreiben(3, 2, "Name:");
     Setze(maske_.empty() ? std::string("*") : cp437::NachUtf8(maske_));
     FeldEinrichten(feld_, WinBildSpalte(h_, 10), WinBildZeile(h_, 2), 40, 255, "",
@@ -211,6 +221,7 @@ class LadeDialog {
     MaskeZeigen();
     for (;;) {
       Zeichnen();
+      Ansagen();
       const Ereignis e = NaechstesEreignis(h_);
       const int r = Behandeln(e);
       if (r >= 0) return r;
@@ -240,6 +251,7 @@ class LadeDialog {
   }
 
   void Lesen() {
+    ++gelesen_;
     liste_.clear();
     std::vector<DateiEintrag> dateien, verzeichnisse;
     std::error_code fehler;
@@ -308,6 +320,30 @@ class LadeDialog {
       CursorEin();
     }
     FeldZeigen(feld_);
+  }
+
+  // What has the focus, as said: the name line and its text, or the list
+  // entry under the highlight.
+  std::string Fokusansage() const {
+    if (!liste_fokus_) return "name, " + feld_.text;
+    if (liste_.empty()) return "liste leer";
+    const auto& d = liste_[static_cast<size_t>(wahl_)];
+    if (d.name == "..") return cp437::AusUtf8("übergeordneter ordner");
+    return d.verzeichnis ? "ordner " + d.anzeige : d.anzeige;
+  }
+
+  // The self-voicing mode: the focus whenever it moves, the list is read
+  // anew or the highlight moves; the cursor on the highlight in the list.
+  void Ansagen() {
+    if (!sprachfuehrung::An()) return;
+    const bool neu = liste_fokus_ != angesagt_fokus_ || gelesen_ != angesagt_gelesen_ ||
+                     (liste_fokus_ && wahl_ != angesagt_wahl_);
+    if (neu) sprachfuehrung::Sage(Fokusansage());
+    angesagt_fokus_ = liste_fokus_;
+    angesagt_gelesen_ = gelesen_;
+    angesagt_wahl_ = wahl_;
+    if (liste_fokus_)
+      sprachfuehrung::Fokus(WinBildSpalte(h_, 3), WinBildZeile(h_, kListe + wahl_ - oben_));
   }
 
   void Bewegen(int neu) {
@@ -476,6 +512,9 @@ class LadeDialog {
   std::vector<DateiEintrag> liste_;
   int wahl_ = 0, oben_ = 0;
   bool liste_fokus_ = false;  // typing goes into the name line first
+  int gelesen_ = 0;           // how often the list was read
+  int angesagt_gelesen_ = -1, angesagt_wahl_ = -1;
+  bool angesagt_fokus_ = true;  // so that the name line is said first
   uint32_t letzter_klick_ = 0;
   int klick_eintrag_ = -1;  // the entry clicked last, for double clicks
   Eingabezeile feld_;
@@ -519,6 +558,8 @@ int DlgSpeichernUnter(std::string& name, int maxlaenge) {
   FeldEinrichten(feld, WinBildSpalte(h, 14), WinBildZeile(h, 2), 36, std::clamp(maxlaenge, 1, 255),
                  angeboten, AktuellePalette().feld);
   FeldMarkieren(feld, AktuellePalette().auswahl);
+  const sprachfuehrung::Ort ort([&feld] { return "schpeichern unter, dateiname, " + feld.text; });
+  sprachfuehrung::Sage("schpeichern unter. dateiname, " + feld.text);
   for (;;) {
     const Ereignis e = NaechstesEreignis(h);
     if (IstTaste(e, taste::F1)) {
@@ -598,6 +639,11 @@ int DlgFarbpalette(int& palette) {
   uint32_t letzter_klick = 0;
   int klick_eintrag = -1;
   const int n = static_cast<int>(wahl.size());
+  const sprachfuehrung::Fokusstand fokus;
+  auto name_von = [&](int i) { return std::string(PaletteNr(wahl[static_cast<size_t>(i)]).name); };
+  const sprachfuehrung::Ort ort([&] { return "farb palette, " + name_von(sel); });
+  sprachfuehrung::Sage("farb palette");
+  int angesagt = -1;
   for (;;) {
     const auto& pal = AktuellePalette();
     for (int i = 0; i < n; ++i) {
@@ -607,6 +653,9 @@ int DlgFarbpalette(int& palette) {
       WinSchreiben(3, 2 + i, name, i == sel ? pal.auswahl : pal.dialog);
     }
     ZeigeVorschau(h, PaletteNr(wahl[static_cast<size_t>(sel)]));
+    if (sel != angesagt) sprachfuehrung::Sage(name_von(sel));
+    angesagt = sel;
+    sprachfuehrung::Fokus(WinBildSpalte(h, 3), WinBildZeile(h, 2 + sel));
     const Ereignis e = NaechstesEreignis(h);
     if (e.art == evt::LinksGedrueckt) {
       const int i = e.zeile - WinBildZeile(h, 2);
@@ -654,6 +703,11 @@ int DlgMaussteuerung() {
   DlgRahmen(h, "Maussteuerung");
   int wert = std::clamp<int>(Toolbox().kfg.maustempo / 5 * 5, 5, 95);
   constexpr int kSpur = 11;  // window column of the track
+  const sprachfuehrung::Fokusstand fokus;
+  const sprachfuehrung::Ort ort(
+      [&] { return "maus schteuerung, geschwindigkeit " + std::to_string(wert); });
+  sprachfuehrung::Sage("maus schteuerung");
+  int angesagt = -1;
   for (;;) {
     const auto& pal = AktuellePalette();
     WinSchreiben(3, 2, "Mausgeschwindigkeit: " + std::to_string(wert) + " ");
@@ -662,6 +716,9 @@ int DlgMaussteuerung() {
       WinSchreiben(kSpur + i, 4, (i + 1) * 5 == wert ? "\xDB" : "\xB0", pal.feld);
     }
     WinSchreiben(kSpur + 20, 4, "schnell");
+    if (wert != angesagt) sprachfuehrung::Sage("geschwindigkeit " + std::to_string(wert));
+    angesagt = wert;
+    sprachfuehrung::Fokus(WinBildSpalte(h, kSpur + wert / 5 - 1), WinBildZeile(h, 4));
     const Ereignis e = NaechstesEreignis(h);
     if (e.art == evt::LinksGedrueckt && e.zeile == WinBildZeile(h, 4)) {
       const int i = e.spalte - WinBildSpalte(h, kSpur);
@@ -701,6 +758,17 @@ int DlgWarnton() {
   DlgRahmen(h, "Warnton");
   auto k = Toolbox().kfg;
   int zeile = 0;
+  const sprachfuehrung::Fokusstand fokus;
+  auto Wert = [&] {
+    const std::string namen[3] = {"frequentz ", "dauer ", "warn ton "};
+    const std::string werte[3] = {std::to_string(k.ton_hz) + " herz",
+                                  std::to_string(k.ton_ms) + " milli sekunden",
+                                  k.ton_an ? "ein" : "aus"};
+    return namen[zeile] + werte[zeile];
+  };
+  const sprachfuehrung::Ort ort([&] { return "warn ton, " + Wert(); });
+  sprachfuehrung::Sage("warn ton");
+  std::string angesagt;
   for (;;) {
     const auto& pal = AktuellePalette();
     const std::string werte[3] = {std::to_string(k.ton_hz), std::to_string(k.ton_ms),
@@ -713,6 +781,9 @@ int DlgWarnton() {
       WinSchreiben(19, 2 + i, w, i == zeile ? pal.auswahl : pal.feld);
     }
     WinSchreiben(3, 6, "T=Testton  \x18\x19=Auswahl  \x1B\x1A=\x8Endern");
+    if (Wert() != angesagt) sprachfuehrung::Sage(Wert());
+    angesagt = Wert();
+    sprachfuehrung::Fokus(WinBildSpalte(h, 19), WinBildZeile(h, 2 + zeile));
     const Ereignis e = NaechstesEreignis(h);
     if (e.art == evt::LinksGedrueckt) {
       const int i = e.zeile - WinBildZeile(h, 2);
@@ -770,6 +841,13 @@ int DlgDosShell(uint8_t attribut) {
     WinSchreiben(2, 2,
                  "Mit EXIT kehren Sie zum Programm zur\x81"
                  "ck.");
+    const sprachfuehrung::Fokusstand fokus;
+    const std::string ansage = cp437::AusUtf8(
+        "betriebs süstem. der befehls interpreter wird geschtartet. mit exit kehren sie tsum "
+        "programm tsurück. weiter mit eingabe, abbruch mit eskeip.");
+    const sprachfuehrung::Ort ort([&] { return ansage; });
+    sprachfuehrung::Sage(ansage);
+    sprachfuehrung::Fokus(WinBildSpalte(h, 3), WinBildZeile(h, WinHoehe(h)));
     for (;;) {
       const Ereignis e = NaechstesEreignis(h);
       if (IstTaste(e, taste::Enter)) break;

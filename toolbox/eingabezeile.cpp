@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/screen/bildschirm.h"
+#include "platform/sprachfuehrung/sprachfuehrung.h"
 #include "toolbox/bild.h"
 #include "toolbox/intern.h"
 #include "toolbox/toolbox.h"
@@ -32,6 +33,13 @@ void Tippen(Eingabezeile& f, char c) {
     f.text[pos] = c;
   }
   ++f.cursor;
+}
+
+// The self-voicing mode: the character the cursor stands on (a blank past
+// the end).
+void ZeichenAnsagen(const Eingabezeile& f) {
+  const auto pos = static_cast<size_t>(f.cursor);
+  sprachfuehrung::SageZeichen(pos < f.text.size() ? static_cast<uint8_t>(f.text[pos]) : ' ');
 }
 
 }  // namespace
@@ -128,9 +136,11 @@ FeldAktion DlgEingabezeile(Eingabezeile& f, const Ereignis& e) {
         break;
       case taste::Links:
         if (f.cursor > 0) --f.cursor;
+        ZeichenAnsagen(f);
         break;
       case taste::Rechts:
         if (f.cursor < laenge) ++f.cursor;
+        ZeichenAnsagen(f);
         break;
       case taste::Pos1:
         f.cursor = 0;
@@ -140,12 +150,15 @@ FeldAktion DlgEingabezeile(Eingabezeile& f, const Ereignis& e) {
         break;
       case taste::Rueck:
         if (f.cursor > 0) {
+          sprachfuehrung::SageZeichen(
+              static_cast<uint8_t>(f.text[static_cast<size_t>(f.cursor - 1)]));
           f.text.erase(static_cast<size_t>(f.cursor - 1), 1);
           --f.cursor;
         }
         break;
       case taste::Entf:
         if (f.cursor < laenge) f.text.erase(static_cast<size_t>(f.cursor), 1);
+        ZeichenAnsagen(f);
         break;
       case taste::Einfg:
         f.einfuegen = !f.einfuegen;
@@ -153,6 +166,7 @@ FeldAktion DlgEingabezeile(Eingabezeile& f, const Ereignis& e) {
       default:
         if (e.taste >= taste::Leer && e.taste < taste::Erw && e.taste != 127) {
           Tippen(f, static_cast<char>(e.taste));
+          if (sprachfuehrung::EchoAn()) sprachfuehrung::SageZeichen(static_cast<uint8_t>(e.taste));
         } else {
           aktion = FeldAktion::Keine;
         }

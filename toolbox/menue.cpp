@@ -6,6 +6,8 @@
 #include "platform/cp437/cp437.h"
 #include "platform/screen/bildschirm.h"
 #include "platform/screen/zeichnen.h"
+#include "platform/sprachfuehrung/sprachfuehrung.h"
+#include "toolbox/ansage.h"
 #include "toolbox/bild.h"
 #include "toolbox/farben.h"
 #include "toolbox/intern.h"
@@ -108,7 +110,13 @@ bool Waehlbar(const MnuPunkt& p) { return p.code != kMnuTrenner && !p.gesperrt; 
 // One run of the menus, from opening to choosing or closing.
 class MenueLauf {
  public:
-  MenueLauf(MnuLeiste& l, int m, bool offen) : l_(l), m_(m) {
+  MenueLauf(MnuLeiste& l, int m, bool offen)
+      : ort_([this] {
+          return offen_ && p_ >= 0 ? Menue().punkte[static_cast<size_t>(p_)].hilfe
+                                   : Menue().kopf.hilfe;
+        }),
+        l_(l),
+        m_(m) {
     zeile25_.reserve(bild::kSpalten);
     for (int s = 1; s <= bild::kSpalten; ++s) zeile25_.push_back(bild::LiesZelle(s, kHilfeZeile));
     if (offen) Oeffnen(ErsterPunkt());
@@ -118,6 +126,7 @@ class MenueLauf {
   bool Laufen(int16_t* gewaehlt) {
     for (;;) {
       Zeichnen();
+      Ansagen();
       intern::ZeigerZeigen();
       Ereignis e;
       intern::WarteEreignis(e);
@@ -239,6 +248,26 @@ class MenueLauf {
       ZeigeHilfezeile(Menue().punkte[static_cast<size_t>(p_)].hilfe);
     } else {
       ZeigeHilfezeile(Menue().kopf.hilfe);
+    }
+  }
+
+  // The self-voicing mode: the title of a menu that opened or lit up, the
+  // item the highlight moved to; the cursor on the highlight.
+  void Ansagen() {
+    if (!sprachfuehrung::An()) return;
+    // Opening the menu whose title is lit already says its first item only.
+    const bool anderes_menue = m_ != angesagt_m_;
+    const int punkt = offen_ && box_ ? p_ : -1;
+    if (anderes_menue) sprachfuehrung::Sage(MnuTitelAnsage(Menue().kopf));
+    if (punkt >= 0 && (anderes_menue || punkt != angesagt_p_)) {
+      sprachfuehrung::Sage(MnuPunktAnsage(Menue().punkte[static_cast<size_t>(punkt)]));
+    }
+    angesagt_m_ = m_;
+    angesagt_p_ = punkt;
+    if (punkt >= 0) {
+      sprachfuehrung::Fokus(bx_ + 2, by_ + 1 + punkt);
+    } else {
+      sprachfuehrung::Fokus(TitelSpalte(l_, m_) + 1, 1);
     }
   }
 
@@ -405,9 +434,13 @@ class MenueLauf {
     }
   }
 
+  // First, so that the cursor goes back only once the menus have gone.
+  sprachfuehrung::Fokusstand fokus_;
+  sprachfuehrung::Ort ort_;
   MnuLeiste& l_;
   int m_;
   int p_ = -1;
+  int angesagt_m_ = -1, angesagt_p_ = -1;
   bool offen_ = false;
   bool box_ = false;
   int bx_ = 1, by_ = 2, bw_ = 0, bh_ = 0;
@@ -544,6 +577,18 @@ int MnuMarker(int16_t code, int aktion) {
 
 void MnuSperren(int16_t code, bool gesperrt) {
   if (MnuPunkt* p = FindePunkt(code)) p->gesperrt = gesperrt;
+}
+
+void MnuSprechtext(int16_t code, std::string_view text, bool markierbar) {
+  for (auto& l : Toolbox().leisten) {
+    for (auto& m : l.menues) {
+      if (m.kopf.code == code) m.kopf.sprechtext = text;
+    }
+  }
+  if (MnuPunkt* p = FindePunkt(code)) {
+    p->sprechtext = text;
+    p->markierbar = markierbar;
+  }
 }
 
 void MnuOptionen(int leiste, MnuOption option, int wert) {

@@ -55,6 +55,10 @@ enum MnuMarkerAktion { kMarkerAus = 0, kMarkerEin = 1, kMarkerUmschalten = 2, kM
 int MnuMarker(int16_t code, int aktion);
 // An item that cannot be chosen is shown in the palette's colour for it.
 void MnuSperren(int16_t code, bool gesperrt);
+// How an item or a menu title (by its code) is said in the self-voicing
+// mode instead of its text (code page 437, spelt as it is said), and
+// whether the item takes a check mark. Kept until its menu is set up anew.
+void MnuSprechtext(int16_t code, std::string_view text, bool markierbar = false);
 
 // Options of a bar.
 enum class MnuOption {
@@ -73,7 +77,10 @@ int MnuOptionWert(int leiste, MnuOption option);
 // e.code) or they close (kind 0). Other events come back unchanged. While the
 // menus run, row 25 shows the help line of what is highlighted; it is given
 // back afterwards. F1 inside a menu (context-help option) shows the help
-// topic "m." + title hot letter [+ "." + item hot letter], cut to 8.
+// topic "m." + title hot letter [+ "." + item hot letter], cut to 8. In the
+// self-voicing mode the menus say the title of a menu that opens and the
+// item the highlight moves to, Ctrl+Alt+W says the help line, and the
+// terminal cursor stands on the highlight.
 void MnuEreignis(Ereignis& e);
 
 // The help topic F1 asks for inside a menu: "m." + the title's hot letter,

@@ -42,6 +42,10 @@ struct MnuPunkt {
   std::string hilfe;
   bool marker = false;
   bool gesperrt = false;
+  // In the self-voicing mode (MnuSprechtext): how it is said, and whether
+  // it takes a check mark, so that "aus" is said too.
+  std::string sprechtext;
+  bool markierbar = false;
 };
 
 struct Mnu {

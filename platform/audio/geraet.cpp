@@ -1,4 +1,5 @@
-// The sound-device sink: one blocking PortAudio output stream for the run.
+// The sound-device sink: one blocking PortAudio output stream for the run
+// (or a stand-in that keeps a device's time, for measuring without one).
 // The sound system is noisy on a terminal (ALSA and JACK print to standard
 // error while they look for devices); that output is kept away from it.
 //
@@ -8,7 +9,9 @@
 // them, which was a third of its start-up time and a megabyte of its memory.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -18,6 +21,7 @@
 #include <portaudio.h>
 #include <unistd.h>
 
+#include "platform/audio/abbruch.h"
 #include "platform/audio/senke.h"
 
 namespace audio {
@@ -61,6 +65,7 @@ struct PortAudio {
   decltype(&::Pa_OpenStream) OpenStream;
   decltype(&::Pa_StartStream) StartStream;
   decltype(&::Pa_StopStream) StopStream;
+  decltype(&::Pa_AbortStream) AbortStream;
   decltype(&::Pa_CloseStream) CloseStream;
   decltype(&::Pa_WriteStream) WriteStream;
   decltype(&::Pa_GetStreamWriteAvailable) GetStreamWriteAvailable;
@@ -90,7 +95,8 @@ const PortAudio* Pa() {
         Hole(b, "Pa_GetDefaultOutputDevice", &p.GetDefaultOutputDevice) &&
         Hole(b, "Pa_GetDeviceInfo", &p.GetDeviceInfo) && Hole(b, "Pa_OpenStream", &p.OpenStream) &&
         Hole(b, "Pa_StartStream", &p.StartStream) && Hole(b, "Pa_StopStream", &p.StopStream) &&
-        Hole(b, "Pa_CloseStream", &p.CloseStream) && Hole(b, "Pa_WriteStream", &p.WriteStream) &&
+        Hole(b, "Pa_AbortStream", &p.AbortStream) && Hole(b, "Pa_CloseStream", &p.CloseStream) &&
+        Hole(b, "Pa_WriteStream", &p.WriteStream) &&
         Hole(b, "Pa_GetStreamWriteAvailable", &p.GetStreamWriteAvailable) &&
         Hole(b, "Pa_GetStreamInfo", &p.GetStreamInfo);
     return alle ? &p : nullptr;
@@ -110,54 +116,144 @@ double GewuenschteLatenz(const PaDeviceInfo& info) {
 
 double geoeffnete_latenz = -1;
 
-class GeraetSenke : public Klangsenke {
+// What the sink writes to: a sound device's output stream, or a stand-in.
+class Strom {
  public:
-  GeraetSenke(const PortAudio& pa, PaStream* strom, int kanaele)
+  virtual ~Strom() = default;
+  // Queues n samples; waits while the queue is full.
+  virtual void Schreibe(const int16_t* proben, size_t n) = 0;
+  // Samples that fit into the queue now (negative: the stream failed).
+  virtual long Frei() = 0;
+  // Drops the queue: silence at once.
+  virtual void Verwerfen() = 0;
+};
+
+// PortAudio's blocking stream; mono, or the same sample on both channels.
+class PaStrom : public Strom {
+ public:
+  PaStrom(const PortAudio& pa, PaStream* strom, int kanaele)
       : pa_(pa), strom_(strom), kanaele_(kanaele) {
-    kapazitaet_ = pa_.GetStreamWriteAvailable(strom_);
     const PaStreamInfo* info = pa_.GetStreamInfo(strom_);
     geoeffnete_latenz = info ? info->outputLatency : -1;
   }
-  ~GeraetSenke() override {
+  ~PaStrom() override {
     StillerFehlerkanal still;
     pa_.StopStream(strom_);  // plays what is queued
     pa_.CloseStream(strom_);
     pa_.Terminate();
     geoeffnete_latenz = -1;
   }
-  GeraetSenke(const GeraetSenke&) = delete;
-  GeraetSenke& operator=(const GeraetSenke&) = delete;
+  PaStrom(const PaStrom&) = delete;
+  PaStrom& operator=(const PaStrom&) = delete;
 
-  void Schreibe(std::span<const int16_t> proben) override {
-    geschrieben_ += proben.size();
+  void Schreibe(const int16_t* proben, size_t n) override {
     if (kanaele_ == 1) {
-      pa_.WriteStream(strom_, proben.data(), static_cast<unsigned long>(proben.size()));
+      pa_.WriteStream(strom_, proben, static_cast<unsigned long>(n));
       return;
     }
-    stereo_.resize(proben.size() * 2);
-    for (size_t i = 0; i < proben.size(); ++i) stereo_[2 * i] = stereo_[2 * i + 1] = proben[i];
-    pa_.WriteStream(strom_, stereo_.data(), static_cast<unsigned long>(proben.size()));
+    stereo_.resize(n * 2);
+    for (size_t i = 0; i < n; ++i) stereo_[2 * i] = stereo_[2 * i + 1] = proben[i];
+    pa_.WriteStream(strom_, stereo_.data(), static_cast<unsigned long>(n));
   }
-
-  // The stream's buffer is empty again once everything written has been
-  // played. A bound keeps a stalled device from hanging the program.
-  void Abwarten() override {
-    using Uhr = std::chrono::steady_clock;
-    const auto frist =
-        Uhr::now() + std::chrono::milliseconds(500 + kapazitaet_ * 1000 / Klangsenke::kRate);
-    for (;;) {
-      const long frei = pa_.GetStreamWriteAvailable(strom_);
-      if (frei < 0 || frei >= kapazitaet_ || Uhr::now() > frist) return;
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+  long Frei() override { return pa_.GetStreamWriteAvailable(strom_); }
+  void Verwerfen() override {
+    StillerFehlerkanal still;
+    pa_.AbortStream(strom_);
+    pa_.StartStream(strom_);
   }
 
  private:
   const PortAudio& pa_;
   PaStream* strom_;
   int kanaele_;
-  long kapazitaet_ = 0;
   std::vector<int16_t> stereo_;
+};
+
+using Uhr = std::chrono::steady_clock;
+
+// The stand-in: a queue that a clock empties at the sink's rate.
+class Taktstrom : public Strom {
+ public:
+  explicit Taktstrom(double latenz)
+      : kapazitaet_(std::max<long>(1, std::lround(latenz * Klangsenke::kRate))),
+        still_ab_(Uhr::now()) {}
+
+  void Schreibe(const int16_t* /*proben*/, size_t n) override {
+    const auto dauer = Dauer(static_cast<long>(n));
+    // Room for n samples once the queue holds no more than capacity - n.
+    const auto platz_ab = still_ab_ - Dauer(std::max<long>(0, kapazitaet_ - static_cast<long>(n)));
+    if (Uhr::now() < platz_ab) std::this_thread::sleep_until(platz_ab);
+    still_ab_ = std::max(Uhr::now(), still_ab_) + dauer;
+  }
+  long Frei() override {
+    const auto rest = still_ab_ - Uhr::now();
+    const long belegt =
+        rest.count() <= 0
+            ? 0
+            : static_cast<long>(std::chrono::duration<double>(rest).count() * Klangsenke::kRate);
+    return std::max<long>(0, kapazitaet_ - belegt);
+  }
+  void Verwerfen() override { still_ab_ = std::min(still_ab_, Uhr::now()); }
+  long Kapazitaet() const { return kapazitaet_; }
+  Uhr::time_point StillAb() const { return still_ab_; }
+
+ private:
+  static Uhr::duration Dauer(long proben) {
+    return std::chrono::duration_cast<Uhr::duration>(
+        std::chrono::duration<double>(static_cast<double>(proben) / Klangsenke::kRate));
+  }
+  long kapazitaet_;
+  Uhr::time_point still_ab_;  // when what is queued has been played
+};
+Taktstrom* ersatz = nullptr;
+
+// While speech may stop at once, samples go out in pieces this long, so
+// that a key is looked at no later than one piece after it came (and the
+// sound stops with the queue dropped).
+constexpr size_t kStueck = Klangsenke::kRate / 200;  // 5 ms
+
+class GeraetSenke : public Klangsenke {
+ public:
+  GeraetSenke(std::unique_ptr<Strom> strom, long kapazitaet)
+      : strom_(std::move(strom)), kapazitaet_(kapazitaet) {}
+  GeraetSenke(const GeraetSenke&) = delete;
+  GeraetSenke& operator=(const GeraetSenke&) = delete;
+
+  void Schreibe(std::span<const int16_t> proben) override {
+    if (!AbbruchpruefungGesetzt()) {
+      geschrieben_ += proben.size();
+      strom_->Schreibe(proben.data(), proben.size());
+      return;
+    }
+    for (size_t i = 0; i < proben.size(); i += kStueck) {
+      if (SprechenAbgebrochen()) return;
+      const size_t n = std::min(kStueck, proben.size() - i);
+      geschrieben_ += n;
+      strom_->Schreibe(proben.data() + i, n);
+    }
+  }
+
+  // The stream's buffer is empty again once everything written has been
+  // played. A bound keeps a stalled device from hanging the program.
+  void Abwarten() override {
+    const auto frist = Uhr::now() + std::chrono::milliseconds(500 + kapazitaet_ * 1000 / kRate);
+    for (;;) {
+      if (SprechenAbgebrochen()) return;
+      const long frei = strom_->Frei();
+      if (frei < 0 || frei >= kapazitaet_ || Uhr::now() > frist) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+
+  void Verwerfen() override { strom_->Verwerfen(); }
+
+  ~GeraetSenke() override {
+    if (strom_.get() == ersatz) ersatz = nullptr;
+  }
+
+ private:
+  std::unique_ptr<Strom> strom_;
+  long kapazitaet_;
 };
 
 PaStream* OeffneStrom(const PortAudio& pa, PaDeviceIndex geraet, int kanaele) {
@@ -211,10 +307,22 @@ bool OeffneGeraet(std::string* meldung) {
     if (meldung) *meldung = "no sound device can be opened";
     return false;
   }
-  SetzeSenke(std::make_unique<GeraetSenke>(*pa, strom, kanaele));
+  auto pa_strom = std::make_unique<PaStrom>(*pa, strom, kanaele);
+  const long kapazitaet = pa_strom->Frei();
+  SetzeSenke(std::make_unique<GeraetSenke>(std::move(pa_strom), kapazitaet));
   return true;
 }
 
 double GeraetLatenz() { return geoeffnete_latenz; }
+
+void OeffneErsatzgeraet(double latenz) {
+  auto strom = std::make_unique<Taktstrom>(latenz);
+  Taktstrom* roh = strom.get();
+  const long kapazitaet = strom->Kapazitaet();
+  SetzeSenke(std::make_unique<GeraetSenke>(std::move(strom), kapazitaet));
+  ersatz = roh;
+}
+
+Uhr::time_point ErsatzgeraetStillAb() { return ersatz ? ersatz->StillAb() : Uhr::now(); }
 
 }  // namespace audio

@@ -3,6 +3,7 @@
 // (Senke()); it starts as the silent sink that only counts.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -23,6 +24,9 @@ class Klangsenke {
   // Returns when everything written so far has been played (for a file:
   // written out). A speaking call ends with this.
   virtual void Abwarten() {}
+  // Drops what has been written but not played yet: the sound device's
+  // queue. A file keeps its timeline whole; nothing of it is queued.
+  virtual void Verwerfen() {}
   // Ends the output (a file is closed). False, with the reason, when anything
   // written since the start could not be put out in full.
   virtual bool Abschliessen(std::string* /*fehler*/) { return true; }
@@ -58,6 +62,15 @@ double GeraetLatenz();
 // The most samples a WAV file holds: its RIFF size (the 36 bytes of header
 // after it, then the data) must fit in 32 bits.
 inline constexpr uint64_t kWavHoechstens = (0xFFFFFFFFull - 36) / 2;
+
+// A stand-in for the sound device, for measuring on a machine without one:
+// it takes samples as a device does, in real time, with a queue of latenz
+// seconds (a write waits while the queue is full), drops its queue at once
+// when speech stops, and plays nothing. Made the sink of the run.
+void OeffneErsatzgeraet(double latenz);
+// When the stand-in's output ends: the end of the last queued sample, or the
+// moment its queue was dropped. Meaningful while it is the sink of the run.
+std::chrono::steady_clock::time_point ErsatzgeraetStillAb();
 // Opens a WAV file (16-bit mono PCM at kRate) and makes it the sink of the
 // run; the file is complete once the sink is replaced. False, with the reason
 // in *fehler, when it cannot be created. Sound beyond hoechstens samples is

@@ -7,6 +7,10 @@
 #include <fstream>
 #include <thread>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/audio/abbruch.h"
 #include "platform/audio/senke.h"
 #include "platform/spur/spur.h"
 
@@ -27,6 +31,8 @@ DosZustand z;
 }  // namespace
 
 void Warte(uint32_t ms) {
+  // Speech stopped by a key (the self-voicing mode) has no pauses left.
+  if (audio::SprechenAbgebrochen()) return;
   spur::Pause(ms);
   auto& senke = audio::Senke();
   senke.Stille(static_cast<size_t>(uint64_t{ms} * audio::Klangsenke::kRate / 1000));

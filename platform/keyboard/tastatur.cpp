@@ -1,6 +1,7 @@
 #include "platform/keyboard/tastatur.h"
 
 #include <deque>
+#include <utility>
 
 #include "platform/screen/frontend.h"
 
@@ -9,12 +10,15 @@ namespace {
 
 struct TastaturZustand {
   std::deque<uint8_t> tasten;
+  std::deque<Programmtaste> programm;
+  bool programm_laeuft = false;
   std::deque<MausEreignis> maus;
   MausStand stand;
   uint8_t umschalt = 0;
   int leer_gelesen = 0;
 };
 TastaturZustand z;
+Programmtastenfunktion programmtasten;
 
 bool Pumpe(int warte_ms) {
   auto* fe = bild::AktivesFrontend();
@@ -26,13 +30,29 @@ bool Wartet(Erwartet was) {
          (was != Erwartet::Taste && !z.maus.empty());
 }
 
+void ProgrammtastenAusfuehren() {
+  if (z.programm_laeuft) return;
+  while (!z.programm.empty()) {
+    const Programmtaste t = z.programm.front();
+    z.programm.pop_front();
+    if (!programmtasten) continue;
+    const Programmtastenfunktion f = programmtasten;
+    z.programm_laeuft = true;
+    f(t);
+    z.programm_laeuft = false;
+  }
+}
+
 }  // namespace
 
 // A front end may deliver its last input and report the end in one call, so
 // what it delivered still counts.
 bool WarteAufEingabe(int warte_ms, Erwartet was) {
+  ProgrammtastenAusfuehren();
   if (Wartet(was)) return true;
-  return Pumpe(warte_ms) || Wartet(was);
+  const bool weiter = Pumpe(warte_ms);
+  ProgrammtastenAusfuehren();
+  return weiter || Wartet(was);
 }
 
 bool TasteWartet() {
@@ -98,6 +118,17 @@ void MausEinspeisen(const MausEreignis& ereignis) { z.maus.push_back(ereignis); 
 
 MausStand Maus() { return z.stand; }
 bool MausLeer() { return z.maus.empty(); }
+
+void ProgrammtasteEinspeisen(Programmtaste taste) { z.programm.push_back(taste); }
+bool ProgrammtasteWartet() { return !z.programm.empty(); }
+void SetzeProgrammtasten(Programmtastenfunktion funktion) { programmtasten = std::move(funktion); }
+
+bool TasteAngekommen(bool nachfragen) {
+  if (!z.tasten.empty() || !z.programm.empty()) return true;
+  if (!nachfragen) return false;
+  Pumpe(0);
+  return !z.tasten.empty() || !z.programm.empty();
+}
 
 void TastaturZuruecksetzen() { z = TastaturZustand{}; }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 namespace tasten {
@@ -53,6 +54,28 @@ int LeerGelesen();
 // True when no key code is waiting; unlike TasteWartet it does not pump the
 // front end (front ends ask this from inside their Pumpe).
 bool TastenLeer();
+
+// --- The program's own keys ----------------------------------------------
+// Keys that have no PC key code, for the self-voicing mode: Ctrl+Alt+S
+// switches the mode, Ctrl+Alt+Shift+S (or Ctrl+Alt+E) the echo of typed
+// characters, Ctrl+Alt+W asks where the user is. They never enter the key
+// queue, so no loop takes them for a PC key; the one wait for input hands
+// them to the program.
+enum class Programmtaste : uint8_t { Sprachfuehrung, Echo, Ort };
+void ProgrammtasteEinspeisen(Programmtaste taste);
+// True when a program key waits (does not pump the front end).
+bool ProgrammtasteWartet();
+// Who carries them out. WarteAufEingabe calls it for each program key that
+// came, outside the front end's pump and never while it runs already (it
+// may speak, and speech asks the keyboard). Unset, they are dropped.
+// TastaturZuruecksetzen keeps it.
+using Programmtastenfunktion = std::function<void(Programmtaste)>;
+void SetzeProgrammtasten(Programmtastenfunktion funktion);
+
+// True when a key code or a program key has come in; with nachfragen the
+// front end is asked first (without waiting). The check that lets speech
+// stop at once (platform/audio/abbruch.h), called between pieces of sound.
+bool TasteAngekommen(bool nachfragen);
 
 // --- Mouse --------------------------------------------------------------
 enum class MausArt { Bewegt, Gedrueckt, Losgelassen };

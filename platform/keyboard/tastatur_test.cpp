@@ -1,5 +1,8 @@
 #include "platform/keyboard/tastatur.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "platform/screen/frontend.h"
@@ -84,6 +87,63 @@ TEST(WarteAufEingabe, AKeyReadAfterTheEndIsEscAndCounted) {
   EXPECT_EQ(LeerGelesen(), 0);
   EXPECT_EQ(LiesTaste(), 27);
   EXPECT_EQ(LeerGelesen(), 1);
+}
+
+// The program's own keys go to the program's function from the wait, never
+// into the key queue; one that comes while the function runs waits for the
+// next wait instead of running it again inside itself.
+TEST(Programmtasten, GoToTheProgramFromTheWaitNotToTheQueue) {
+  TastaturZuruecksetzen();
+  std::vector<Programmtaste> gesehen;
+  int tiefe = 0, tiefste = 0;
+  SetzeProgrammtasten([&](Programmtaste t) {
+    gesehen.push_back(t);
+    tiefste = std::max(tiefste, ++tiefe);
+    if (gesehen.size() == 1) {
+      ProgrammtasteEinspeisen(Programmtaste::Ort);
+      WarteAufEingabe(0);  // as speech inside it would ask
+    }
+    --tiefe;
+  });
+  ProgrammtasteEinspeisen(Programmtaste::Sprachfuehrung);
+  EXPECT_TRUE(TastenLeer());
+  EXPECT_TRUE(TasteAngekommen(false)) << "a waiting program key stops speech too";
+  Einspeisen('a');
+  EXPECT_TRUE(WarteAufEingabe(50, Erwartet::Taste));
+  EXPECT_EQ(gesehen,
+            (std::vector<Programmtaste>{Programmtaste::Sprachfuehrung, Programmtaste::Ort}));
+  EXPECT_EQ(tiefste, 1);
+  EXPECT_FALSE(ProgrammtasteWartet());
+  EXPECT_EQ(LiesTaste(), 'a');
+
+  // Unset, they are dropped; resetting the keyboard keeps the function.
+  SetzeProgrammtasten(nullptr);
+  ProgrammtasteEinspeisen(Programmtaste::Echo);
+  EXPECT_FALSE(WarteAufEingabe(0));
+  EXPECT_FALSE(ProgrammtasteWartet());
+  SetzeProgrammtasten([&](Programmtaste t) { gesehen.push_back(t); });
+  TastaturZuruecksetzen();
+  ProgrammtasteEinspeisen(Programmtaste::Echo);
+  WarteAufEingabe(0);
+  EXPECT_EQ(gesehen.back(), Programmtaste::Echo);
+  SetzeProgrammtasten(nullptr);
+}
+
+// The check of speech that stops at once: a key already in the queue is
+// seen without asking the front end; asked, the front end's keys count.
+TEST(TasteAngekommen, SeesTheQueueAndAsksTheFrontEndOnlyWhenTold) {
+  TastaturZuruecksetzen();
+  Vorgabe fe(Vorgabe::Liefert::Taste, true);
+  EXPECT_FALSE(TasteAngekommen(false));
+  EXPECT_EQ(fe.pumpen, 0);
+  EXPECT_TRUE(TasteAngekommen(true));
+  EXPECT_EQ(fe.pumpen, 1);
+  EXPECT_TRUE(TasteAngekommen(true));
+  EXPECT_EQ(fe.pumpen, 1) << "the key in the queue is enough";
+  EXPECT_EQ(LiesTaste(), 'k');
+  ProgrammtasteEinspeisen(Programmtaste::Ort);
+  EXPECT_TRUE(TasteAngekommen(false));
+  TastaturZuruecksetzen();
 }
 
 }  // namespace

@@ -108,6 +108,40 @@ class Leser {
       Erweitert(t.normal, u);
     }
   }
+  // The program's own key for a letter with Ctrl and Alt held (Shift makes
+  // S the echo key); false, with nothing added, for the other letters.
+  bool Programm(uint8_t buchstabe, uint8_t u) {
+    const bool gross = buchstabe >= 'A' && buchstabe <= 'Z';
+    if (gross) buchstabe = static_cast<uint8_t>(buchstabe - 'A' + 'a');
+    const bool umschalt = gross || (u & umschalt::LinksUmschalt);
+    Programmtaste t;
+    if (buchstabe == 's') {
+      t = umschalt ? Programmtaste::Echo : Programmtaste::Sprachfuehrung;
+    } else if (buchstabe == 'e') {
+      t = Programmtaste::Echo;
+    } else if (buchstabe == 'w') {
+      t = Programmtaste::Ort;
+    } else {
+      return false;
+    }
+    aus_->push_back({Eingabe::Art::Programm,
+                     static_cast<uint8_t>(t),
+                     static_cast<uint8_t>(u | umschalt::Strg | umschalt::Alt),
+                     {}});
+    return true;
+  }
+
+  // A key that a terminal reports with all its modifiers, as CSI-u
+  // ("ESC [ code ; m u") and xterm's modifyOtherKeys ("ESC [ 27 ; m ; code
+  // ~") do: of these only Ctrl+Alt with a letter of the program's keys
+  // means anything here.
+  void MitModifikatoren(int code, int modifikator) {
+    const uint8_t u = Umschalt(modifikator);
+    if ((u & umschalt::Strg) && (u & umschalt::Alt) && code > 0 && code < 128) {
+      Programm(static_cast<uint8_t>(code), u & umschalt::LinksUmschalt);
+    }
+  }
+
   void AltZeichen(uint8_t c) {
     const uint8_t scan = AltScancode(static_cast<char>(c));
     const uint8_t u = umschalt::Alt | ((c >= 'A' && c <= 'Z') ? umschalt::LinksUmschalt : 0);
@@ -151,7 +185,10 @@ class Leser {
       AltZeichen(b1);
       return 2;
     }
-    Zeichen(27);  // a control or non-ASCII byte follows: Esc was pressed alone
+    // Ctrl+Alt with a letter: the program's own keys for three letters;
+    // with any other, as with a non-ASCII byte, Esc was pressed alone.
+    if (b1 >= 1 && b1 <= 26 && Programm(static_cast<uint8_t>('a' + b1 - 1), 0)) return 2;
+    Zeichen(27);
     return 1;
   }
 
@@ -305,7 +342,14 @@ class Leser {
         return Taste(Funktionstaste(4), u);
       case 'Z':
         return Erweitert(tasten::scan::UmschaltTab, umschalt::LinksUmschalt | alt);
+      case 'u':
+        if (csi && anzahl >= 1) MitModifikatoren(zahl[0], anzahl >= 2 ? zahl[1] : 1);
+        return;
       case '~':
+        if (csi && anzahl >= 3 && zahl[0] == 27) {
+          MitModifikatoren(zahl[2], zahl[1]);
+          return;
+        }
         if (anzahl > 0) {
           if (const Sondertaste* t = TildeTaste(zahl[0], &u)) Taste(*t, u);
         }
@@ -458,6 +502,9 @@ void EingabenEinspeisen(const std::vector<Eingabe>& eingaben) {
         break;
       case Eingabe::Art::Maus:
         MausEinspeisen(e.maus);
+        break;
+      case Eingabe::Art::Programm:
+        ProgrammtasteEinspeisen(static_cast<Programmtaste>(e.code));
         break;
     }
   }

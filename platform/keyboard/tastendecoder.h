@@ -1,7 +1,8 @@
 // The terminal's input bytes turned into what a PC keyboard and mouse driver
 // give: UTF-8 characters become code page 437 codes, escape sequences become
 // 0 + scan code (F1 = 0,59, Ctrl+Left = 0,115, Alt+X = 0,45), xterm mouse
-// reports become press/release/move events in screen cells. Pure: all state
+// reports become press/release/move events in screen cells; Ctrl+Alt with S,
+// E or W, which have no PC key code, become the program's own keys. Pure: all state
 // is in the caller's TastenDecoder, so a sequence split across reads is
 // finished by the next read, and any byte stream is safe to feed.
 #pragma once
@@ -17,9 +18,9 @@ namespace tasten {
 
 // One decoded input.
 struct Eingabe {
-  enum class Art { Zeichen, Erweitert, Maus };
+  enum class Art { Zeichen, Erweitert, Maus, Programm };
   Art art = Art::Zeichen;
-  uint8_t code = 0;      // the character code, or the scan code after the 0
+  uint8_t code = 0;      // the character code, the scan code after the 0, or a Programmtaste
   uint8_t umschalt = 0;  // shift flags (umschalt::...) the bytes told of
   MausEreignis maus;     // Art::Maus
 };

@@ -16,7 +16,8 @@ const std::string kPause = "<pause>";
 
 // Inputs as text: "65" a character code, "0,59" a scan code; shift flags
 // follow as +s (shift), +c (ctrl), +a (alt); mouse events as D (pressed),
-// U (released), M (moved) with the button L, R or - and the cell.
+// U (released), M (moved) with the button L, R or - and the cell; the
+// program's own keys by name (sprachfuehrung, echo, ort).
 std::string Beschreibe(const std::vector<Eingabe>& eingaben) {
   std::string aus;
   for (const Eingabe& e : eingaben) {
@@ -36,6 +37,19 @@ std::string Beschreibe(const std::vector<Eingabe>& eingaben) {
                : e.maus.taste == MausTaste::Rechts ? 'R'
                                                    : '-';
         aus += '@' + std::to_string(e.maus.spalte) + ',' + std::to_string(e.maus.zeile);
+        break;
+      case Eingabe::Art::Programm:
+        switch (static_cast<Programmtaste>(e.code)) {
+          case Programmtaste::Sprachfuehrung:
+            aus += "sprachfuehrung";
+            break;
+          case Programmtaste::Echo:
+            aus += "echo";
+            break;
+          case Programmtaste::Ort:
+            aus += "ort";
+            break;
+        }
         break;
     }
     if (e.umschalt & (umschalt::LinksUmschalt | umschalt::RechtsUmschalt)) aus += "+s";

@@ -86,5 +86,8 @@ void Pause(uint32_t ms) {
 void Ton(uint32_t hz, uint32_t ms) {
   if (Aktiv()) Zeile("tone " + std::to_string(hz) + " " + std::to_string(ms));
 }
+void Stopp() {
+  if (Aktiv()) Zeile("stop");
+}
 
 }  // namespace spur

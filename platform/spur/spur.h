@@ -4,6 +4,9 @@
 //
 //   rate N / word "TEXT" / phonemes "P" / play A E / pause MS / tone HZ MS
 //
+// and, only while speech may stop at once (the self-voicing mode), "stop"
+// where a key stopped the speech under way.
+//
 // Strings are written between double quotes in UTF-8 from code page 437,
 // except that a byte below 32 is written as \xHH.
 #pragma once
@@ -33,5 +36,6 @@ void Phoneme(std::string_view text);
 void Spiele(uint16_t anfang, uint16_t ende);
 void Pause(uint32_t ms);
 void Ton(uint32_t hz, uint32_t ms);
+void Stopp();
 
 }  // namespace spur

@@ -298,6 +298,9 @@ void Terminal::ZeigeCursor() {
       if (!cursor_form_.empty()) putp(tiparm(cursor_form_.c_str(), 3));
       break;
     case CursorForm::Block:
+      // "Very visible" alone does not show a cursor hidden before in every
+      // terminal (screen's and tmux's cvvis only change its blinking).
+      curs_set(1);
       curs_set(2);
       if (!cursor_form_.empty()) putp(tiparm(cursor_form_.c_str(), 1));
       break;

@@ -55,6 +55,11 @@ Kopflos& Kopflos::Klick(int spalte, int zeile, tasten::MausTaste taste) {
   return Maus(tasten::MausArt::Losgelassen, taste, spalte, zeile);
 }
 
+Kopflos& Kopflos::Programm(tasten::Programmtaste taste) {
+  schritte_.push_back({Schritt::Art::Programm, static_cast<uint8_t>(taste), {}, {}});
+  return *this;
+}
+
 Kopflos& Kopflos::Dann(std::function<void()> aufruf) {
   schritte_.push_back({Schritt::Art::Aufruf, 0, {}, std::move(aufruf)});
   return *this;
@@ -64,7 +69,7 @@ bool Kopflos::Pumpe(int /*warte_ms*/) {
   ++pumpen_;
   // The queues are looked at directly: TasteWartet would pump again.
   while (!schritte_.empty()) {
-    if (!tasten::TastenLeer() || !tasten::MausLeer()) return true;
+    if (!tasten::TastenLeer() || !tasten::MausLeer() || tasten::ProgrammtasteWartet()) return true;
     Schritt s = std::move(schritte_.front());
     schritte_.pop_front();
     switch (s.art) {
@@ -79,6 +84,9 @@ bool Kopflos::Pumpe(int /*warte_ms*/) {
         break;
       case Schritt::Art::Maus:
         tasten::MausEinspeisen(s.maus);
+        break;
+      case Schritt::Art::Programm:
+        tasten::ProgrammtasteEinspeisen(static_cast<tasten::Programmtaste>(s.code));
         break;
     }
     return true;

@@ -32,6 +32,8 @@ class Kopflos : public bild::Frontend {
   Kopflos& Maus(tasten::MausArt art, tasten::MausTaste taste, int spalte, int zeile);
   // A press and a release at one cell.
   Kopflos& Klick(int spalte, int zeile, tasten::MausTaste taste = tasten::MausTaste::Links);
+  // One of the program's own keys (Ctrl+Alt+S and the like).
+  Kopflos& Programm(tasten::Programmtaste taste);
   // Runs when the program asks for input after the steps before were taken.
   Kopflos& Dann(std::function<void()> aufruf);
 
@@ -49,7 +51,7 @@ class Kopflos : public bild::Frontend {
 
  private:
   struct Schritt {
-    enum class Art { Taste, Erweitert, Maus, Aufruf } art;
+    enum class Art { Taste, Erweitert, Maus, Programm, Aufruf } art;
     uint8_t code = 0;
     tasten::MausEreignis maus;
     std::function<void()> aufruf;
