@@ -24,6 +24,16 @@ E2E_ZEILEN=${TALVOREX_E2E_ZEILEN:-25}
 
 e2e_tmux() { tmux -L "$E2E_SOCKET" -f /dev/null "$@"; }
 
+# A session named alone means that session's current pane, exactly: tmux would
+# otherwise also take a window whose name begins with it (a new window is
+# briefly called "tmux").
+e2e_ziel() {
+  case $1 in
+    *:* | *.*) printf '%s\n' "$1" ;;
+    *) printf '=%s:\n' "$1" ;;
+  esac
+}
+
 e2e_ende() {
   e2e_tmux kill-server >/dev/null 2>&1 || true
   rm -rf "$E2E_TMP"
@@ -39,7 +49,7 @@ e2e_start() {
 }
 
 # The pane's state flags as tmux keeps them, e.g. e2e_zustand NAME '#{alternate_on}'.
-e2e_zustand() { e2e_tmux display-message -p -t "$1" "$2"; }
+e2e_zustand() { e2e_tmux display-message -p -t "$(e2e_ziel "$1")" "$2"; }
 
 # Fails unless the terminal was handed back sane: the program's
 # "stty -a" output shows canonical mode and echo, mouse reporting is off and
@@ -54,7 +64,7 @@ e2e_wiederhergestellt() {
   [ "$(e2e_zustand "$name" '#{alternate_on}')" = 0 ] || e2e_fehler "$name" "noch im Vollbild"
 }
 
-e2e_bildschirm() { e2e_tmux capture-pane -p -t "$1" ${2:-}; }
+e2e_bildschirm() { e2e_tmux capture-pane -p -t "$(e2e_ziel "$1")" ${2:-}; }
 
 # At 24 rows the program leaves out one row that shows only background, WEG:
 # row 23 (between the windows and the key legend) unless a window reaches
@@ -70,7 +80,7 @@ e2e_zeile() { e2e_bildschirm "$1" | sed -n "$(e2e_tzeile "$2" "${3:-23}")p"; }
 e2e_tasten() {
   local name=$1
   shift
-  e2e_tmux send-keys -t "$name" "$@"
+  e2e_tmux send-keys -t "$(e2e_ziel "$name")" "$@"
 }
 
 e2e_fehler() {
