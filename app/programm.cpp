@@ -153,8 +153,12 @@ int Programmstart(const std::string& datei, bool geraet_oeffnen) {
 
   // What the user must know before speech is heard (or not).
   if (ohne_ton) {
-    toolbox::BldText(kMeldungSpalte, kStatuszeile,
-                     cp437::AusUtf8("Kein Tonausgabegerät gefunden."));
+    // A device the user chose is named, as far as the row has room.
+    const std::string& gewaehlt = audio::GewaehltesGeraet();
+    const std::string text =
+        cp437::AusUtf8(gewaehlt.empty() ? std::string("Kein Tonausgabegerät gefunden.")
+                                        : "Kein Ton auf " + gewaehlt);
+    toolbox::BldText(kMeldungSpalte, kStatuszeile, text.substr(0, bild::kSpalten - kMeldungSpalte));
   }
   if (!sound::BankMeldung().empty()) {
     toolbox::DlgMeldung(cp437::AusUtf8(" Die Lautbank TALVOREX.DAT fehlt oder ist unvollständig."),
@@ -248,7 +252,7 @@ std::string NotkopieSchreiben(int signal) {
 int Vollbild(const std::string& datei, bool geraet_oeffnen) {
   bild::Frontend* fe = bild::TerminalOeffnen();
   if (!fe) {
-    std::fputs("talvorex: the full-screen program needs a terminal\n", stderr);
+    std::fputs("talvorex: das Vollbildprogramm braucht ein Terminal\n", stderr);
     return 2;
   }
   bild::SetzeFrontend(fe);

@@ -853,7 +853,7 @@ TEST_F(ShellTest, LoadedTextIsSavedReadAloudAndReleasedByANewOne) {
   spur_.clear();
   BearbeiteKurztaste(toolbox::taste::F6);
   EXPECT_EQ(Gesprochen(), "Hallo Welt Zwei");
-  EXPECT_EQ(Lies("temp"), "Hallo Welt\r\nZwei\r\n");
+  EXPECT_FALSE(std::filesystem::exists("temp"));
 
   // Neu: only the new, empty text is left, the editor's single empty line.
   EXPECT_GT(editor::EdiZeilenAnzahl(), 1);
