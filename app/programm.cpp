@@ -241,12 +241,12 @@ std::string NotkopieSchreiben(int signal) {
     if (dos::SchreibeDateiAtomar(ort, bytes, &grund)) {
       std::error_code f;
       const auto voll = std::filesystem::absolute(ort, f);
-      return "talvorex: ended by " + signalname + "; the text that was not saved is in " +
+      return "talvorex: durch " + signalname + " beendet; der nicht gesicherte Text steht in " +
              (f ? ort : voll.string()) + "\n";
     }
   }
-  return "talvorex: ended by " + signalname + "; the text that was not saved is lost: " + grund +
-         "\n";
+  return "talvorex: durch " + signalname +
+         " beendet; der nicht gesicherte Text ist verloren: " + grund + "\n";
 }
 
 int Vollbild(const std::string& datei, bool geraet_oeffnen) {

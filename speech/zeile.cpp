@@ -173,8 +173,10 @@ std::vector<std::string> InZeilen(std::string_view text) {
       text, [](std::string_view) {},
       [&](std::string&&, size_t ende) {
         while (ende - anfang > kZeilenLaenge) {
-          // Only a word longer than a line is cut within itself.
-          const size_t schnitt = grenze > anfang ? grenze : anfang + kZeilenLaenge;
+          // Only a word longer than a line is cut within itself (never
+          // before a ";" that would make the rest a comment).
+          size_t schnitt = grenze > anfang ? grenze : anfang + kZeilenLaenge;
+          while (schnitt > anfang + 1 && text[schnitt] == ';') --schnitt;
           zeilen.emplace_back(text.substr(anfang, schnitt - anfang));
           anfang = schnitt;
         }

@@ -167,6 +167,7 @@ TEST_F(Zeilensprecher, LangerTextInZeilenWieEineZeile) {
   const std::string lang(300, 'a');
   EXPECT_EQ(InZeilen(lang + " b"),
             (std::vector<std::string>{std::string(255, 'a'), std::string(45, 'a') + " b"}));
+  EXPECT_EQ(InZeilen(std::string(254, 'a') + ";;; b").front(), std::string(253, 'a'));
   EXPECT_EQ(InZeilen(";" + woerter).size(), 1u);
   EXPECT_EQ(InZeilen("kurz"), std::vector<std::string>{"kurz"});
 }

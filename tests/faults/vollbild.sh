@@ -87,7 +87,7 @@ echo \"ENDE rc=\$?\"; stty -a; sleep 60"
   [ "$(od -An -c "$d/BRIEF.TXT.sav" 2>/dev/null | tr -s ' ')" = "$(printf 'Neu Alter Brief.\r\n' | od -An -c | tr -s ' ')" ] ||
     e2e_fehler "$name" "Notkopie fehlt oder falsch: $(cat "$d/BRIEF.TXT.sav" 2>&1)"
   [ "$(cat "$d/BRIEF.TXT")" = "$(printf 'Alter Brief.\r')" ] || e2e_fehler "$name" "BRIEF.TXT verändert"
-  [ "$(cat "$E2E_TMP/fehler.$name")" = "talvorex: ended by SIG$sig; the text that was not saved is in $d/BRIEF.TXT.sav" ] ||
+  [ "$(cat "$E2E_TMP/fehler.$name")" = "talvorex: durch SIG$sig beendet; der nicht gesicherte Text steht in $d/BRIEF.TXT.sav" ] ||
     e2e_fehler "$name" "Meldung auf stderr: $(cat "$E2E_TMP/fehler.$name")"
   keine_reste "$name" "$d"
   echo "SIG$sig mit Text: $ende, Notkopie BRIEF.TXT.sav, Terminal wiederhergestellt"
