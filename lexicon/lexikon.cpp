@@ -425,8 +425,12 @@ std::string LexSuchen(std::string_view text) {
   // The folder is looked at before the files, so that a file added after
   // it changes what the next lookup sees there.
   struct stat ordner {};
-  const bool ordner_da = ::stat(dos::Arbeitsordner().c_str(), &ordner) == 0;
-  if (ordner_da && FehlenPasst(zustand.fehlen, ordner)) {
+  const std::string ordner_pfad = dos::Arbeitsordner();
+  const bool ordner_da = ::stat(ordner_pfad.c_str(), &ordner) == 0;
+  // A working folder not made yet holds no lexicon (the index in memory
+  // stays, as for a missing LX.IDX).
+  const bool ordner_fehlt = !ordner_da && errno == ENOENT;
+  if (ordner_fehlt || (ordner_da && FehlenPasst(zustand.fehlen, ordner))) {
     zustand.index[0] = 0;
     zustand.anzahl = 0;
     return "FILE ERROR";
