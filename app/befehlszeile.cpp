@@ -107,8 +107,9 @@ std::string Namen(const std::vector<std::string>& namen) {
 // --wav - is standard output: nothing else may write there.
 std::string StandardausgabeDoppelt(const Optionen& o, const Modus* modus) {
   if (o.wav != kStandardausgabe) return {};
-  if (o.spur == kStandardausgabe)
+  if (o.spur == kStandardausgabe) {
     return "--wav - und --trace - schreiben beide auf die Standardausgabe";
+  }
   if (modus && modus->druckt) {
     return "--wav - und " + modus->option->get_name() + " schreiben beide auf die Standardausgabe";
   }
@@ -135,7 +136,7 @@ std::string AusgabeUeberEingabe(const Optionen& o, const std::string& eingabe) {
     if (gleich) {
       return std::string(option) + " " + *name + " ist " +
              (eingabe == "-" ? "die Datei auf der Standardeingabe" : "die Textdatei") +
-             "; sie zu beschreiben, ersetzte den Text";
+             "; das würde den Text überschreiben";
     }
   }
   return {};
@@ -270,7 +271,7 @@ int VollbildStarten(const Optionen& o, const std::string& datei, Vollbildprogram
   for (const auto& [option, name] : {std::pair{"--trace", &o.spur}, std::pair{"--wav", &o.wav}}) {
     if (*name == kStandardausgabe) {
       Fehlerzeile(std::string(option) +
-                  " - schriebe in den Vollbildschirm; bitte eine Datei nennen");
+                  " - würde in den Vollbildschirm schreiben; bitte eine Datei nennen");
       return 2;
     }
   }
