@@ -1,5 +1,6 @@
 #include "app/befehlszeile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +33,7 @@ namespace {
 
 constexpr const char* kVersion = "talvorex 4.01s";
 constexpr size_t kTextGrenze = 255;
+constexpr const char* kStandardausgabe = "-";
 
 // The options every mode shares.
 struct Optionen {
@@ -40,13 +42,18 @@ struct Optionen {
   std::optional<int64_t> rate;
   std::string geraet;
   bool sprechend = false;
+  std::string ausgabe;           // the sound device by name (--ausgabe, TALVOREX_AUSGABE)
+  const char* ausgabe_von = "";  // which of the two named it
 };
 
-// One command-line mode: its option, whether it speaks (and so needs the
-// speech set-up and a sink), and its job, which returns the exit code.
+// One command-line mode: its option, whether it speaks (and so needs a
+// sink), whether it needs the speech set up at all, whether it prints to
+// standard output itself, and its job, which returns the exit code.
 struct Modus {
   CLI::Option* option = nullptr;
   bool spricht = true;
+  bool sprache = true;
+  bool druckt = false;
   std::function<int()> ausfuehren;
 };
 
@@ -83,46 +90,85 @@ std::string StandardEingabe() {
   return roh;
 }
 
+// The system's reason as the user reads it; ours in German.
+std::string Grund(const std::string& grund) {
+  return grund == dos::kKeineNormaleDatei ? "keine gewöhnliche Datei" : grund;
+}
+
+std::string Wav(const Optionen& o) {
+  return o.wav == kStandardausgabe ? "der WAV-Strom auf der Standardausgabe"
+                                   : "die WAV-Datei " + o.wav;
+}
+
+// The names, each in double quotes, one after the other.
+std::string Namen(const std::vector<std::string>& namen) {
+  std::string t;
+  for (const std::string& n : namen) t += (t.empty() ? "\"" : ", \"") + n + "\"";
+  return t.empty() ? "keins" : t;
+}
+
+// --wav - is standard output: nothing else may write there.
+std::string StandardausgabeDoppelt(const Optionen& o, const Modus* modus) {
+  if (o.wav != kStandardausgabe) return {};
+  if (o.spur == kStandardausgabe) {
+    return "--wav - und --trace - schreiben beide auf die Standardausgabe";
+  }
+  if (modus && modus->druckt) {
+    return "--wav - und " + modus->option->get_name() + " schreiben beide auf die Standardausgabe";
+  }
+  return {};
+}
+
 // Whether an output the options name is a file that the run reads (the
 // text of --read or of the full-screen program; "-" for --read is standard
 // input), which the output would replace, or both outputs are one file. The
 // line that says so, or empty.
 std::string AusgabeUeberEingabe(const Optionen& o, const std::string& eingabe) {
-  if (!o.wav.empty() && dos::GleicheDatei(o.wav, o.spur)) {
-    return "--wav and --trace name the same file " + o.wav;
+  if (!o.wav.empty() && o.wav != kStandardausgabe && dos::GleicheDatei(o.wav, o.spur)) {
+    return "--wav und --trace nennen dieselbe Datei " + o.wav;
   }
   if (eingabe.empty()) return {};
   struct stat ein {};
   const bool ein_da = eingabe == "-" && ::fstat(STDIN_FILENO, &ein) == 0;
   for (const auto& [option, name] : {std::pair{"--wav", &o.wav}, std::pair{"--trace", &o.spur}}) {
-    if (name->empty() || *name == "-") continue;
+    if (name->empty() || *name == kStandardausgabe) continue;
     struct stat aus {};
     const bool gleich = eingabe == "-" ? ein_da && ::stat(name->c_str(), &aus) == 0 &&
                                              aus.st_dev == ein.st_dev && aus.st_ino == ein.st_ino
                                        : dos::GleicheDatei(*name, eingabe);
     if (gleich) {
-      return std::string(option) + " " + *name + " names the " +
-             (eingabe == "-" ? "file on standard input" : "text file") +
-             "; writing it would replace the text";
+      return std::string(option) + " " + *name + " ist " +
+             (eingabe == "-" ? "die Datei auf der Standardeingabe" : "die Textdatei") +
+             "; das würde den Text überschreiben";
     }
   }
   return {};
 }
 
-// A rate must be a whole number; text that is none is told as what it is
-// before the range is checked.
-CLI::Validator GanzeZahl() {
-  return CLI::Validator(
-      [](std::string& wert) -> std::string {
-        const char* anfang = wert.c_str();
-        char* ende = nullptr;
-        std::strtoll(anfang, &ende, 0);
-        if (ende != anfang && *ende == '\0') return {};
-        std::strtod(anfang, &ende);
-        if (ende != anfang && *ende == '\0') return "Value " + wert + " is not a whole number";
-        return "Value " + wert + " is not a number";
-      },
-      "");
+// The sound device the user named, among those there are. 0, or 2 after a
+// line that lists them. Without the sound system nothing can be checked:
+// the device stays chosen, and the notice that there is no sound names it.
+int GeraetWaehlen(const Optionen& o) {
+  if (o.ausgabe.empty()) return 0;
+  std::vector<audio::Geraet> liste;
+  if (!audio::Geraete(&liste, nullptr)) {
+    audio::WaehleGeraet(o.ausgabe);
+    return 0;
+  }
+  const std::vector<std::string> passend = audio::PassendeGeraete(liste, o.ausgabe);
+  if (passend.size() == 1) {
+    audio::WaehleGeraet(passend.front());
+    return 0;
+  }
+  const std::string wahl = std::string(o.ausgabe_von) + " " + o.ausgabe;
+  if (passend.empty()) {
+    std::vector<std::string> alle;
+    for (const audio::Geraet& g : liste) alle.push_back(g.name);
+    Fehlerzeile(wahl + ": kein solches Tongerät; es gibt " + Namen(alle));
+  } else {
+    Fehlerzeile(wahl + " passt auf mehrere Tongeräte: " + Namen(passend));
+  }
+  return 2;
 }
 
 // Sets the machine up as start-up does, applies the settings files and the
@@ -130,8 +176,10 @@ CLI::Validator GanzeZahl() {
 int SpracheVorbereiten(const Optionen& o, bool spricht) {
   if (!o.wav.empty()) {
     std::string fehler;
-    if (!audio::OeffneWav(o.wav, &fehler)) {
-      Fehlerzeile("cannot write WAV file " + o.wav + ": " + fehler);
+    const bool offen = o.wav == kStandardausgabe ? audio::OeffneWavStrom(STDOUT_FILENO, &fehler)
+                                                 : audio::OeffneWav(o.wav, &fehler);
+    if (!offen) {
+      Fehlerzeile(Wav(o) + " kann nicht geschrieben werden: " + fehler);
       return 2;
     }
   }
@@ -158,11 +206,13 @@ int SpracheVorbereiten(const Optionen& o, bool spricht) {
   if (spricht && o.wav.empty()) {
     std::string meldung;
     if (!audio::OeffneGeraet(&meldung)) {
-      Fehlerzeile("no sound (" + meldung + "); going on without it");
+      const std::string& name = audio::GewaehltesGeraet();
+      Fehlerzeile("kein Ton" + (name.empty() ? std::string() : " auf " + name) + " (" + meldung +
+                  "); es geht ohne Ton weiter");
     }
   }
   if (!o.spur.empty() && !spur::OeffneDatei(o.spur)) {
-    Fehlerzeile("cannot write trace file " + o.spur);
+    Fehlerzeile("die --trace-Datei " + o.spur + " kann nicht geschrieben werden");
     audio::SetzeSenke(nullptr);
     return 2;
   }
@@ -180,8 +230,8 @@ bool AusgabeGeschrieben() {
   const int beim_strom = errno;
   if (std::fflush(stdout) == 0 && !std::ferror(stdout) && std::cout.good()) return true;
   const int fehler = errno != 0 ? errno : (beim_strom != 0 ? beim_strom : vorher);
-  Fehlerzeile(std::string("cannot write standard output: ") +
-              (fehler != 0 ? std::strerror(fehler) : "write error"));
+  Fehlerzeile(std::string("die Standardausgabe kann nicht geschrieben werden: ") +
+              (fehler != 0 ? std::strerror(fehler) : "Schreibfehler"));
   return false;
 }
 
@@ -193,11 +243,11 @@ bool SpracheBeenden(const Optionen& o) {
   bool gut = true;
   std::string fehler;
   if (!audio::SenkeAbschliessen(&fehler)) {
-    Fehlerzeile("cannot write WAV file " + o.wav + ": " + fehler);
+    Fehlerzeile(Wav(o) + " kann nicht geschrieben werden: " + fehler);
     gut = false;
   }
   if (!spur::Schliessen()) {
-    Fehlerzeile("cannot write trace file " + o.spur);
+    Fehlerzeile("die --trace-Datei " + o.spur + " kann nicht geschrieben werden");
     gut = false;
   }
   return AusgabeGeschrieben() && gut;
@@ -229,31 +279,121 @@ int VollbildStarten(const Optionen& o, const std::string& datei, Vollbildprogram
     return AusgabeGeschrieben() ? 0 : 1;
   }
   if (o.rate || !o.geraet.empty()) {
-    Fehlerzeile("--rate and --device go with --say, --say-phonemes and --read only");
+    Fehlerzeile("--rate und --device gehen nur mit --say, --say-phonemes und --read");
     return 2;
   }
-  if (o.spur == "-") {
-    Fehlerzeile("--trace - would write into the full screen; name a file");
-    return 2;
+  for (const auto& [option, name] : {std::pair{"--trace", &o.spur}, std::pair{"--wav", &o.wav}}) {
+    if (*name == kStandardausgabe) {
+      Fehlerzeile(std::string(option) +
+                  " - würde in den Vollbildschirm schreiben; bitte eine Datei nennen");
+      return 2;
+    }
   }
   if (const std::string ueber = AusgabeUeberEingabe(o, datei); !ueber.empty()) {
     Fehlerzeile(ueber);
     return 2;
   }
+  if (o.wav.empty()) {
+    if (const int fehler = GeraetWaehlen(o); fehler != 0) return fehler;
+  }
   if (!o.wav.empty()) {
     std::string fehler;
     if (!audio::OeffneWav(o.wav, &fehler)) {
-      Fehlerzeile("cannot write WAV file " + o.wav + ": " + fehler);
+      Fehlerzeile(Wav(o) + " kann nicht geschrieben werden: " + fehler);
       return 2;
     }
   }
   if (!o.spur.empty() && !spur::OeffneDatei(o.spur)) {
-    Fehlerzeile("cannot write trace file " + o.spur);
+    Fehlerzeile("die --trace-Datei " + o.spur + " kann nicht geschrieben werden");
     audio::SetzeSenke(nullptr);
     return 2;
   }
   const int code = vollbild(datei, o.wav.empty());
   return SpracheBeenden(o) ? code : 1;
+}
+
+// --- German for the parser -----------------------------------------------
+// The parser's own messages are English sentences of a few fixed forms; each
+// form is said again in German, with the names and values it holds.
+
+bool Zerlege(std::string_view text, std::string_view vor, std::string_view mitte,
+             std::string_view nach, std::string* a, std::string* b) {
+  if (!text.starts_with(vor) || !text.ends_with(nach) || text.size() < vor.size() + nach.size()) {
+    return false;
+  }
+  text = text.substr(vor.size(), text.size() - vor.size() - nach.size());
+  if (mitte.empty()) {
+    *a = text;
+    return true;
+  }
+  const size_t m = text.find(mitte);
+  if (m == std::string_view::npos) return false;
+  *a = text.substr(0, m);
+  if (b) *b = text.substr(m + mitte.size());
+  return true;
+}
+
+std::string Deutsch(const CLI::ParseError& e) {
+  const std::string text = e.what();
+  std::string a, b;
+  if (dynamic_cast<const CLI::ExtrasError*>(&e)) {
+    if (Zerlege(text, "The following argument was not expected: ", "", "", &a, nullptr)) {
+      return "unerwartetes Argument: " + a;
+    }
+    if (Zerlege(text, "The following arguments were not expected: ", "", "", &a, nullptr)) {
+      return "unerwartete Argumente: " + a;
+    }
+  }
+  if (dynamic_cast<const CLI::ArgumentMismatch*>(&e)) {
+    if (Zerlege(text, "", ": ", " missing", &a, &b)) return a + " braucht einen Wert";
+    if (Zerlege(text, "", " was given a disallowed flag override", "", &a, nullptr)) {
+      return a + " nimmt keinen Wert";
+    }
+    return "falsche Zahl von Werten: " + text;
+  }
+  if (dynamic_cast<const CLI::ValidationError*>(&e)) return text;  // our validators' own words
+  if (dynamic_cast<const CLI::ConversionError*>(&e)) {
+    if (Zerlege(text, "Could not convert: ", " = ", "", &a, &b)) {
+      return a + ": " + b + " ist kein erlaubter Wert";
+    }
+    if (Zerlege(text, "The value ", " is not an allowed value for ", "", &a, &b)) {
+      return b + ": " + a + " ist kein erlaubter Wert";
+    }
+  }
+  if (dynamic_cast<const CLI::RequiresError*>(&e) && Zerlege(text, "", " requires ", "", &a, &b)) {
+    return a + " geht nur mit " + b;
+  }
+  if (dynamic_cast<const CLI::ExcludesError*>(&e) && Zerlege(text, "", " excludes ", "", &a, &b)) {
+    return a + " und " + b + " gehen nicht zusammen";
+  }
+  if (dynamic_cast<const CLI::RequiredError*>(&e) &&
+      Zerlege(text, "", " is required", "", &a, nullptr)) {
+    return a + " fehlt";
+  }
+  return "falsche Befehlszeile: " + text;
+}
+
+// --help in German: the headings and labels of the parser's help page.
+void DeutscheHilfe(CLI::App& app) {
+  auto format = std::make_shared<CLI::Formatter>();
+  format->label("Usage", "Aufruf");
+  format->label("OPTIONS", "OPTIONEN");
+  format->label("Positionals", "Argumente");
+  format->label("Needs", "braucht");
+  format->label("Excludes", "schließt aus");
+  format->label("REQUIRED", "Pflicht");
+  format->label("Env", "Umgebung");
+  format->column_width(32);
+  app.formatter(format);
+  app.option_defaults()->group("Optionen");
+  app.set_help_flag("-h,--help", "diese Hilfe zeigen und enden");
+  app.set_version_flag("--version", kVersion, "die Version zeigen und enden");
+}
+
+// A validator whose message is ours alone (the parser puts the option's name
+// before it).
+CLI::Validator Pruefung(std::function<std::string(std::string&)> pruefe) {
+  return CLI::Validator(std::move(pruefe), "");
 }
 
 }  // namespace
@@ -285,13 +425,14 @@ SetupStatus ZerlegeSetup(std::string_view inhalt, SetupWerte* werte, int* zeile)
 
 void LadeSprachEinstellungen() {
   auto& a = sound::Ausgabe();
-  if (dos::DateiLesbar("SETUP.DAT")) {
+  const std::string setup = dos::ImArbeitsordner("SETUP.DAT");
+  if (dos::DateiLesbar(setup)) {
     std::string inhalt;
-    if (!dos::LiesDatei("SETUP.DAT", &inhalt)) dos::Laufzeitfehler(100, "SETUP.DAT");
+    if (!dos::LiesDatei(setup, &inhalt)) dos::Laufzeitfehler(100, setup);
     SetupWerte w;
     int zeile = 0;
     if (ZerlegeSetup(inhalt, &w, &zeile) == SetupStatus::kBereichsfehler) {
-      dos::Laufzeitfehler(201, "SETUP.DAT, Zeile " + std::to_string(zeile));
+      dos::Laufzeitfehler(201, setup + ", Zeile " + std::to_string(zeile));
     }
     a.Abspielrate = w.Abspielrate;
     sound::SetzeAbspielrate(w.Abspielrate);
@@ -304,8 +445,8 @@ void LadeSprachEinstellungen() {
       sound::DspBefehl(0xD3);
     }
   }
-  if (dos::DateiLesbar("LSTPEGEL.DAT")) {
-    a.BankName = "LSTPEGEL.DAT";
+  if (const std::string pegel = dos::ImArbeitsordner("LSTPEGEL.DAT"); dos::DateiLesbar(pegel)) {
+    a.BankName = pegel;
     sound::BankLaden();
     a.BankName = "TALVOREX.DAT";
   }
@@ -313,34 +454,40 @@ void LadeSprachEinstellungen() {
 
 int Befehlszeile(int argc, char** argv, Vollbildprogramm vollbild) {
   if (argc > 0) dos::SetzeProgrammPfad(argv[0]);
-  CLI::App app{"Talvorex reads German text aloud.", "talvorex"};
-  app.set_version_flag("--version", kVersion);
+  CLI::App app{"Talvorex liest deutschen Text vor.", "talvorex"};
+  DeutscheHilfe(app);
   Optionen o;
 
   // The modes, one entry each; they exclude each other.
   std::vector<Modus> modi;
   std::string say_phonemes;
-  modi.push_back({app.add_option("--say-phonemes", say_phonemes,
-                                 "speak a phoneme string as it stands and exit")
-                      ->type_name("PHONEME"),
-                  true, [&] {
+  modi.push_back({.option = app.add_option("--say-phonemes", say_phonemes,
+                                           "eine Phonemfolge sprechen, wie sie dasteht, und enden")
+                                ->type_name("PHONEME"),
+                  .ausfuehren = [&] {
                     sound::SprichPhoneme(Text(say_phonemes));
                     return 0;
                   }});
   std::string say;
   modi.push_back(
-      {app.add_option("--say", say, "speak TEXT as one line and exit")->type_name("TEXT"), true,
-       [&] {
-         speech::SprichZeile(Text(say));
+      {.option = app.add_option("--say", say,
+                                "TEXT vorlesen, wie der Editor eine Zeile liest, und enden; ein "
+                                "langer Text in Stücken, die an Wortgrenzen enden")
+                     ->type_name("TEXT"),
+       .ausfuehren = [&] {
+         for (const std::string& zeile : speech::InZeilen(cp437::AusUtf8(say))) {
+           speech::SprichZeile(zeile);
+         }
          return 0;
        }});
   std::string read;
   modi.push_back(
-      {app.add_option("--read", read,
-                      "read a text file aloud line by line and exit (\"-\" = standard input)")
-           ->type_name("DATEI")
-           ->check(CLI::Validator(
-               [](std::string& name) {
+      {.option =
+           app.add_option(
+                  "--read", read,
+                  "eine Textdatei Zeile für Zeile vorlesen und enden (\"-\" = Standardeingabe)")
+               ->type_name("DATEI")
+               ->check(Pruefung([](std::string& name) {
                  if (name == "-") return std::string();
                  std::string grund;
                  const int fd = dos::OeffneZumLesen(name, &grund);
@@ -349,11 +496,10 @@ int Befehlszeile(int argc, char** argv, Vollbildprogramm vollbild) {
                    return std::string();
                  }
                  // A pipe goes through standard input, where it is read as it comes.
-                 return "cannot read file " + name + ": " + grund +
-                        (dos::KeineNormaleDatei(name) ? " (use --read - for a pipe)" : "");
-               },
-               "")),
-       true, [&] {
+                 return "die Datei " + name + " kann nicht gelesen werden: " + Grund(grund) +
+                        (dos::KeineNormaleDatei(name) ? " (für eine Pipe: --read -)" : "");
+               })),
+       .ausfuehren = [&] {
          const bool getippt = read == "-" && ::isatty(STDIN_FILENO);
          const std::string eingabe = getippt ? StandardEingabe() : std::string();
          // Keys come from the controlling terminal, so a key press stops
@@ -374,11 +520,11 @@ int Befehlszeile(int argc, char** argv, Vollbildprogramm vollbild) {
   bool quelle = false;
   CLI::Option* phonemes =
       app.add_option("--phonemes", woerter,
-                     "print, for each word, the phoneme string that word synthesis "
-                     "would speak (lexicon, starter lexicon or rules), one line each, in double "
-                     "quotes")
+                     "für jedes Wort, wie es die Zeile zerlegt, die Phonemfolge ausgeben, mit der "
+                     "es gesprochen würde (Lexikon, Grundlexikon oder Regeln), eine Zeile je Wort, "
+                     "in doppelten Anführungszeichen")
           ->type_name("WORT");
-  modi.push_back({phonemes, false, [&] {
+  modi.push_back({.option = phonemes, .spricht = false, .druckt = true, .ausfuehren = [&] {
                     // The parser hands --phonemes its first argument whatever
                     // it is, so "--phonemes --quelle WORT" arrives here.
                     if (!woerter.empty() && woerter.front() == "--quelle") {
@@ -386,37 +532,87 @@ int Befehlszeile(int argc, char** argv, Vollbildprogramm vollbild) {
                       woerter.erase(woerter.begin());
                     }
                     for (const std::string& w : woerter) {
-                      const speech::WortWahl wahl = speech::WaehleWortPhoneme(Text(w));
-                      std::string zeile = spur::Zitat(wahl.leer ? "" : wahl.phoneme);
-                      if (quelle) zeile += std::string(" ") + Quelle(wahl);
-                      std::printf("%s\n", zeile.c_str());
+                      // Each word as the line speaker cuts it (ß as S,
+                      // capital umlauts lower case, the punctuation kept); a
+                      // word that gives no token prints the empty string.
+                      std::vector<std::string> teile = speech::ZeilenWoerter(Text(w));
+                      if (teile.empty()) teile.emplace_back();
+                      for (const std::string& teil : teile) {
+                        const speech::WortWahl wahl = speech::WaehleWortPhoneme(teil);
+                        std::string zeile = spur::Zitat(wahl.leer ? "" : wahl.phoneme);
+                        if (quelle) zeile += std::string(" ") + Quelle(wahl);
+                        std::printf("%s\n", zeile.c_str());
+                      }
                     }
                     return 0;
                   }});
   app.add_flag("--quelle", quelle,
-               "with --phonemes: after each string, where it came from (lexikon, grundlexikon, "
-               "regeln; nichts for a word that is not spoken)")
+               "mit --phonemes: hinter jeder Phonemfolge, woher sie kommt (lexikon, "
+               "grundlexikon, regeln; nichts für ein Wort, das nicht gesprochen wird)")
       ->needs(phonemes);
+  bool geraete = false;
+  modi.push_back(
+      {.option = app.add_flag("--geraete", geraete,
+                              "die Tongeräte auflisten (* vor dem Standardgerät) und enden"),
+       .spricht = false,
+       .sprache = false,
+       .druckt = true,
+       .ausfuehren = [] {
+         std::vector<audio::Geraet> liste;
+         std::string meldung;
+         if (!audio::Geraete(&liste, &meldung)) {
+           Fehlerzeile("keine Tongeräte: " + meldung);
+           return 1;
+         }
+         for (const audio::Geraet& g : liste) {
+           std::printf("%s %s\n", g.standard ? "*" : " ", g.name.c_str());
+         }
+         if (liste.empty()) Fehlerzeile("keine Tongeräte gefunden");
+         return liste.empty() ? 1 : 0;
+       }});
 
   app.add_option("--wav", o.wav,
-                 "sound goes to FILE (WAV, 16-bit mono PCM, 44100 Hz) instead of the sound device")
-      ->type_name("FILE");
+                 "der Ton geht in DATEI (WAV, 16 Bit mono, 44100 Hz) statt auf das Tongerät "
+                 "(\"-\" = Standardausgabe, als Strom)")
+      ->type_name("DATEI");
   app.add_option("--trace", o.spur,
-                 "write every speech event to FILE, one line each (\"-\" = standard output)")
-      ->type_name("FILE");
-  app.add_option("--rate", o.rate, "playback rate for this run (1 to 65535)")
+                 "jedes Sprechereignis in DATEI schreiben, eine Zeile je Ereignis "
+                 "(\"-\" = Standardausgabe)")
+      ->type_name("DATEI");
+  app.add_option("--rate", o.rate, "Abspielrate für diesen Aufruf (1 bis 65535)")
       ->type_name("N")
-      ->check(GanzeZahl())
-      ->check(CLI::Range(int64_t{1}, int64_t{65535}).description(""));
+      ->check(Pruefung([](std::string& wert) {
+        // What is wrong is told as what it is: no number, no whole number,
+        // or a whole number outside the range.
+        const char* anfang = wert.c_str();
+        char* ende = nullptr;
+        const long long zahl = std::strtoll(anfang, &ende, 10);
+        if (ende == anfang || *ende != '\0') {
+          std::strtod(anfang, &ende);
+          if (ende != anfang && *ende == '\0') return wert + " ist keine ganze Zahl";
+          return wert + " ist keine Zahl";
+        }
+        if (zahl >= 1 && zahl <= 65535) return std::string();
+        return wert + " ist keine Rate von 1 bis 65535";
+      }));
   app.add_flag("--sprechend", o.sprechend,
-               "self-voicing mode: the program speaks what you move to, and a key stops speech at "
-               "once (Ctrl+Alt+S switches it and is remembered)");
-  app.add_option("--device", o.geraet, "output device for this run")
+               "sprechende Führung: das Programm sagt, wohin Sie gehen, und eine Taste hält die "
+               "Sprache sofort an (Strg+Alt+S schaltet sie um und wird gemerkt)");
+  app.add_option("--device", o.geraet, "Ausgabegerät des Programms für diesen Aufruf")
       ->type_name("speaker|lpt|soundblaster")
-      ->check(CLI::IsMember({"speaker", "lpt", "soundblaster"}).description(""));
+      ->check(Pruefung([](std::string& wert) {
+        if (wert == "speaker" || wert == "lpt" || wert == "soundblaster") return std::string();
+        return wert + " ist keins von speaker, lpt, soundblaster";
+      }));
+  CLI::Option* ausgabe_option =
+      app.add_option("--ausgabe", o.ausgabe,
+                     "das Tongerät, sein Name oder ein Teil davon (wie --geraete sie nennt; "
+                     "sonst TALVOREX_AUSGABE, sonst das Standardgerät)")
+          ->type_name("NAME");
   std::string datei;
   CLI::Option* datei_option =
-      app.add_option("DATEI", datei, "text file to open in the editor of the full-screen program");
+      app.add_option("DATEI", datei, "Textdatei, die das Vollbildprogramm im Editor öffnet")
+          ->type_name("");
 
   try {
     app.parse(argc, argv);
@@ -425,7 +621,7 @@ int Befehlszeile(int argc, char** argv, Vollbildprogramm vollbild) {
     const int code = app.exit(e);
     return AusgabeGeschrieben() ? code : 1;
   } catch (const CLI::ParseError& e) {
-    Fehlerzeile(e.what());
+    Fehlerzeile(Deutsch(e));
     return 2;
   }
 
@@ -433,8 +629,8 @@ int Befehlszeile(int argc, char** argv, Vollbildprogramm vollbild) {
   for (const auto& m : modi) {
     if (m.option->count() == 0) continue;
     if (gewaehlt) {
-      Fehlerzeile(gewaehlt->option->get_name() + " and " + m.option->get_name() +
-                  " cannot be used together");
+      Fehlerzeile(gewaehlt->option->get_name() + " und " + m.option->get_name() +
+                  " gehen nicht zusammen");
       return 2;
     }
     gewaehlt = &m;
@@ -444,15 +640,33 @@ int Befehlszeile(int argc, char** argv, Vollbildprogramm vollbild) {
   if (SprechmodusBeimStart(o.sprechend)) {
     SprachfuehrungSchalten(true, LadeSprechEinstellung().echo);
   }
+  if (ausgabe_option->count() > 0) {
+    o.ausgabe_von = "--ausgabe";
+    if (!o.wav.empty()) {
+      Fehlerzeile("--ausgabe und --wav gehen nicht zusammen: der Ton geht in die WAV-Datei");
+      return 2;
+    }
+  } else if (const char* name = std::getenv("TALVOREX_AUSGABE"); name && *name) {
+    o.ausgabe = name;
+    o.ausgabe_von = "TALVOREX_AUSGABE";
+  }
+  if (const std::string doppelt = StandardausgabeDoppelt(o, gewaehlt); !doppelt.empty()) {
+    Fehlerzeile(doppelt);
+    return 2;
+  }
   // A file's name stays as the system spells it, byte for byte.
   if (!gewaehlt) return VollbildStarten(o, datei, vollbild, app);
   if (datei_option->count() > 0) {
-    Fehlerzeile("a file name (" + datei + ") goes with the full-screen program only");
+    Fehlerzeile("ein Dateiname (" + datei + ") geht nur mit dem Vollbildprogramm");
     return 2;
   }
+  if (!gewaehlt->sprache) return gewaehlt->ausfuehren();
   if (const std::string ueber = AusgabeUeberEingabe(o, read); !ueber.empty()) {
     Fehlerzeile(ueber);
     return 2;
+  }
+  if (gewaehlt->spricht && o.wav.empty()) {
+    if (const int fehler = GeraetWaehlen(o); fehler != 0) return fehler;
   }
   if (const int fehler = SpracheVorbereiten(o, gewaehlt->spricht); fehler != 0) return fehler;
   const int ergebnis = gewaehlt->ausfuehren();

@@ -32,8 +32,8 @@ enum class SetupStatus { kGelesen, kBereichsfehler };
 // error; *zeile then names its line.
 SetupStatus ZerlegeSetup(std::string_view inhalt, SetupWerte* werte, int* zeile = nullptr);
 
-// What start-up does with SETUP.DAT and LSTPEGEL.DAT of the current
-// directory, without the menus: rate, port and device flags into the sound
+// What start-up does with SETUP.DAT and LSTPEGEL.DAT of the working folder
+// (dos::ImArbeitsordner), without the menus: rate, port and device flags into the sound
 // module (SoundBlaster wins over the parallel port, with DSP command 0xD1, or
 // 0xD3 when it is off), and the saved copy of the bank over the one from
 // TALVOREX.DAT. A missing file changes nothing; nothing is written. A range

@@ -1,7 +1,9 @@
 #include "app/befehlszeile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -149,13 +151,17 @@ struct Lauf {
   std::string aus, fehler;
 };
 
-// ausgabe: where standard output goes (default: a file read back into aus).
-Lauf Starte(const TempOrdner& ordner, const std::string& argumente,
-            const std::string& ausgabe = "") {
+// Runs a command line in the folder, as a user whose home is the folder's
+// "heim" (no XDG folders of the machine's user); umgebung is shell text
+// before the program (TALVOREX_ORDNER is "." unless it changes that);
+// ausgabe is where standard output goes (default: a file read back into aus).
+Lauf StarteMit(const TempOrdner& ordner, const std::string& programm, const std::string& argumente,
+               const std::string& umgebung = "", const std::string& ausgabe = "") {
   const fs::path aus = ordner.pfad / "stdout.txt", fehler = ordner.pfad / "stderr.txt";
-  const std::string befehl = "cd '" + ordner.pfad.string() + "' && '" TALVOREX_PROGRAMM "' " +
-                             argumente + " >'" + (ausgabe.empty() ? aus.string() : ausgabe) +
-                             "' 2>'" + fehler.string() + "'";
+  const std::string befehl =
+      "cd '" + ordner.pfad.string() + "' && unset XDG_DATA_HOME XDG_CONFIG_HOME && export HOME='" +
+      (ordner.pfad / "heim").string() + "' && " + umgebung + " '" + programm + "' " + argumente +
+      " >'" + (ausgabe.empty() ? aus.string() : ausgabe) + "' 2>'" + fehler.string() + "'";
   const int status = std::system(befehl.c_str());
   Lauf l{WIFEXITED(status) ? WEXITSTATUS(status) : -1, {}, {}};
   dos::LiesDatei(aus.string(), &l.aus);
@@ -163,22 +169,41 @@ Lauf Starte(const TempOrdner& ordner, const std::string& argumente,
   return l;
 }
 
-TEST(Programm, BadInputGivesOneLineAndExitCode2) {
+Lauf Starte(const TempOrdner& ordner, const std::string& argumente,
+            const std::string& umgebung = "") {
+  return StarteMit(ordner, TALVOREX_PROGRAMM, argumente, umgebung);
+}
+
+// Bad input: one line in German on standard error, naming what was wrong
+// (the option names as they are), and exit code 2.
+TEST(Programm, BadInputGivesOneGermanLineAndExitCode2) {
   TempOrdner ordner(false);
-  const char* faelle[] = {
-      "--bogus",
-      "--device radio --say-phonemes a",
-      "--rate 0 --say-phonemes a",
-      "--rate 65536 --say-phonemes a",
-      "--rate zwoelf --say-phonemes a",
-      "--say-phonemes a --wav /nonexistent-folder/x.wav",
-      "--say-phonemes a --trace /nonexistent-folder/x.txt --wav x.wav",
+  struct Fall {
+    const char* argumente;
+    const char* meldung;
   };
-  for (const char* f : faelle) {
-    SCOPED_TRACE(f);
-    const Lauf l = Starte(ordner, f);
+  const Fall faelle[] = {
+      {"--bogus", "unerwartetes Argument: --bogus"},
+      {"a.txt b.txt", "unerwartetes Argument: b.txt"},
+      {"--say", "--say braucht einen Wert"},
+      {"--device radio --say-phonemes a",
+       "--device: radio ist keins von speaker, lpt, soundblaster"},
+      {"--rate 0 --say-phonemes a", "--rate: 0 ist keine Rate von 1 bis 65535"},
+      {"--rate 65536 --say-phonemes a", "--rate: 65536 ist keine Rate von 1 bis 65535"},
+      {"--rate zwoelf --say-phonemes a", "--rate: zwoelf ist keine Zahl"},
+      {"--quelle --say a", "--quelle geht nur mit --phonemes"},
+      {"--say a --say-phonemes b", "--say-phonemes und --say gehen nicht zusammen"},
+      {"--say a text.txt", "ein Dateiname (text.txt) geht nur mit dem Vollbildprogramm"},
+      {"--say-phonemes a --wav /nonexistent-folder/x.wav",
+       "die WAV-Datei /nonexistent-folder/x.wav kann nicht geschrieben werden"},
+      {"--say-phonemes a --trace /nonexistent-folder/x.txt --wav x.wav",
+       "die --trace-Datei /nonexistent-folder/x.txt kann nicht geschrieben werden"},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.argumente);
+    const Lauf l = Starte(ordner, f.argumente);
     EXPECT_EQ(l.code, 2);
-    EXPECT_EQ(l.fehler.rfind("talvorex: ", 0), 0u) << l.fehler;
+    EXPECT_EQ(l.fehler.rfind(std::string("talvorex: ") + f.meldung, 0), 0u) << l.fehler;
     EXPECT_EQ(std::count(l.fehler.begin(), l.fehler.end(), '\n'), 1) << l.fehler;
   }
 }
@@ -190,10 +215,10 @@ TEST(Programm, ARateThatIsNoNumberIsToldSo) {
     const char* rate;
     const char* fehler;
   } faelle[] = {
-      {"abc", "talvorex: --rate: Value abc is not a number\n"},
-      {"1.5", "talvorex: --rate: Value 1.5 is not a whole number\n"},
-      {"0", "talvorex: --rate: Value 0 not in range 1 to 65535\n"},
-      {"70000", "talvorex: --rate: Value 70000 not in range 1 to 65535\n"},
+      {"abc", "talvorex: --rate: abc ist keine Zahl\n"},
+      {"1.5", "talvorex: --rate: 1.5 ist keine ganze Zahl\n"},
+      {"0", "talvorex: --rate: 0 ist keine Rate von 1 bis 65535\n"},
+      {"70000", "talvorex: --rate: 70000 ist keine Rate von 1 bis 65535\n"},
   };
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.rate);
@@ -210,17 +235,27 @@ TEST(Programm, HelpAndVersionThatCannotBeWrittenFail) {
   TempOrdner ordner(false);
   for (const char* f : {"--help", "--version"}) {
     SCOPED_TRACE(f);
-    const Lauf l = Starte(ordner, f, "/dev/full");
+    const Lauf l = StarteMit(ordner, TALVOREX_PROGRAMM, f, "", "/dev/full");
     EXPECT_EQ(l.code, 1);
-    EXPECT_EQ(l.fehler, "talvorex: cannot write standard output: No space left on device\n");
+    EXPECT_EQ(
+        l.fehler,
+        "talvorex: die Standardausgabe kann nicht geschrieben werden: No space left on device\n");
   }
 }
 
-TEST(Programm, HelpAndVersion) {
+TEST(Programm, GermanHelpAndVersion) {
   TempOrdner ordner(false);
   const Lauf l = Starte(ordner, "--help");
   EXPECT_EQ(l.code, 0);
-  EXPECT_NE(l.aus.find("--say-phonemes"), std::string::npos);
+  for (const char* teil :
+       {"Talvorex liest deutschen Text vor.", "Aufruf: talvorex [OPTIONEN] [DATEI]",
+        "Optionen:", "--say-phonemes PHONEME", "--wav DATEI", "--geraete", "--ausgabe NAME",
+        "diese Hilfe zeigen"}) {
+    EXPECT_NE(l.aus.find(teil), std::string::npos) << teil << "\n" << l.aus;
+  }
+  for (const char* englisch : {"Usage", "Options", "Print this help", "Positionals", "Needs"}) {
+    EXPECT_EQ(l.aus.find(englisch), std::string::npos) << englisch;
+  }
   EXPECT_EQ(Starte(ordner, "--version").aus, "talvorex 4.01s\n");
 }
 
@@ -228,15 +263,17 @@ TEST(Programm, HelpAndVersion) {
 // before it looks for a terminal, and without one it ends at once.
 TEST(Programm, FullScreenProgramWithoutATerminalOrWithModeOptions) {
   TempOrdner ordner(false);
-  for (const char* f :
-       {"", "text.txt", "--rate 9000", "--device lpt", "--say a text.txt", "--trace -"}) {
+  for (const char* f : {"", "text.txt", "--rate 9000", "--device lpt", "--say a text.txt",
+                        "--trace -", "--wav -"}) {
     SCOPED_TRACE(f);
-    const Lauf l = Starte(ordner, std::string(f) + " </dev/null");
+    const Lauf l = Starte(ordner, std::string(f) + " </dev/null", "unset TALVOREX_ORDNER;");
     EXPECT_EQ(l.code, 2);
     EXPECT_EQ(std::count(l.fehler.begin(), l.fehler.end(), '\n'), 1) << l.fehler;
   }
-  // Nothing was written: no settings without a regular end.
+  // Nothing was written: no settings without a regular end, and no working
+  // folder either.
   EXPECT_FALSE(fs::exists(ordner.pfad / "SETUP.DAT"));
+  EXPECT_FALSE(fs::exists(ordner.pfad / "heim"));
 }
 
 TEST(Programm, SayPhonemesTracesToStandardOutput) {
@@ -343,13 +380,18 @@ TEST(Programm, ReadTakesRegularFilesAndStreamsStandardInput) {
   fs::create_directory(ordner.pfad / "ordner");
   struct Fall {
     const char* argumente;
-    const char* fehler;
+    std::string fehler;
   };
   const Fall faelle[] = {
-      {"--read rohr", "cannot read file rohr: Not a regular file (use --read - for a pipe)"},
-      {"--read /dev/zero", "cannot read file /dev/zero: Not a regular file"},
-      {"--read ordner", "cannot read file ordner: Is a directory"},
-      {"--read fehlt", "cannot read file fehlt: No such file or directory"},
+      {"--read rohr",
+       "die Datei rohr kann nicht gelesen werden: keine gewöhnliche Datei (für eine Pipe: --read "
+       "-)"},
+      {"--read /dev/zero",
+       "die Datei /dev/zero kann nicht gelesen werden: keine gewöhnliche Datei"},
+      {"--read ordner",
+       "die Datei ordner kann nicht gelesen werden: " + std::string(std::strerror(EISDIR))},
+      {"--read fehlt",
+       "die Datei fehlt kann nicht gelesen werden: " + std::string(std::strerror(ENOENT))},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.argumente);
@@ -367,6 +409,261 @@ TEST(Programm, ReadTakesRegularFilesAndStreamsStandardInput) {
   std::string spur;
   ASSERT_TRUE(dos::LiesDatei((ordner.pfad / "spur.txt").string(), &spur));
   EXPECT_NE(spur.find("word \"Zwei.\""), std::string::npos) << spur;
+}
+
+// --- The working folder ------------------------------------------------------
+
+// SETUP.DAT, LSTPEGEL.DAT and the lexicon live in one folder, found the same
+// way by the program and by the lexicon tool: TALVOREX_ORDNER; else the
+// current directory when it holds one of them already; else
+// $XDG_DATA_HOME/talvorex, else ~/.local/share/talvorex. It is made (for the
+// user alone) by the first write, never by a run that writes nothing.
+TEST(Arbeitsordner, WhereTheProgramsFilesLive) {
+  struct Fall {
+    const char* name;
+    std::string umgebung;           // shell text; the folder is $D
+    std::vector<const char*> hier;  // files in the current directory before
+    std::string ordner;             // where the files must be, below $D
+  };
+  const std::string ohne = "unset TALVOREX_ORDNER;";
+  const Fall faelle[] = {
+      {"a fresh user", ohne, {}, "heim/.local/share/talvorex"},
+      {"XDG_DATA_HOME", ohne + "export XDG_DATA_HOME=\"$D/daten\";", {}, "daten/talvorex"},
+      {"a relative XDG_DATA_HOME counts as none",
+       ohne + "export XDG_DATA_HOME=daten;",
+       {},
+       "heim/.local/share/talvorex"},
+      {"a DOS installation: SETUP.DAT here", ohne, {"SETUP.DAT"}, "."},
+      {"a lexicon here", ohne + "export XDG_DATA_HOME=\"$D/daten\";", {"LX.IDX"}, "."},
+      {"TALVOREX_ORDNER",
+       "export TALVOREX_ORDNER=\"$D/eigen/ordner\";",
+       {"SETUP.DAT"},
+       "eigen/ordner"},
+      {"TALVOREX_ORDNER=.", "export TALVOREX_ORDNER=.;", {}, "."},
+      {"an empty TALVOREX_ORDNER counts as none",
+       "export TALVOREX_ORDNER=;",
+       {},
+       "heim/.local/share/talvorex"},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    TempOrdner ordner(false);
+    const std::string umgebung = "D='" + ordner.pfad.string() + "'; " + f.umgebung;
+    for (const char* name : f.hier) {
+      ordner.Datei(name, name == std::string("LX.IDX") ? std::string(104, '\0')
+                                                       : SetupDatei("7000", "888", "AUS", "AUS"));
+    }
+    const fs::path ziel = ordner.pfad / f.ordner;
+
+    // Runs that only read make nothing; a SETUP.DAT here counts only when
+    // this is the working folder.
+    EXPECT_EQ(Starte(ordner, "--phonemes Haus", umgebung).code, 0);
+    // "Ja." is spoken 1000 below the rate of SETUP.DAT.
+    const Lauf lesen = Starte(ordner, "--say Ja. --wav x.wav --trace -", umgebung);
+    EXPECT_EQ(lesen.code, 0) << lesen.fehler;
+    const bool setup_hier = !f.hier.empty() && f.hier.front() == std::string("SETUP.DAT");
+    EXPECT_EQ(lesen.aus.find("rate 6000\n") != std::string::npos, setup_hier && f.ordner == ".");
+    if (f.ordner != ".") {
+      EXPECT_FALSE(fs::exists(ziel)) << "made by a run that writes nothing";
+    }
+
+    // The lexicon tool writes there, and the program reads it there.
+    const Lauf dazu = StarteMit(ordner, TALVOREX_LEXIKON, "add Haus hauz", umgebung);
+    ASSERT_EQ(dazu.code, 0) << dazu.fehler;
+    EXPECT_TRUE(fs::exists(ziel / "LX.PDF"));
+    EXPECT_TRUE(fs::exists(ziel / "LX.IDX"));
+    if (f.ordner != ".") {
+      EXPECT_FALSE(fs::exists(ordner.pfad / "LX.PDF"));
+      EXPECT_EQ(fs::status(ziel).permissions(), fs::perms::owner_all);
+    }
+    EXPECT_EQ(Starte(ordner, "--phonemes Haus", umgebung).aus, "\"hauz\"\n");
+
+    // SETUP.DAT is read from there too.
+    ordner.Datei((fs::path(f.ordner) / "SETUP.DAT").string(),
+                 SetupDatei("9000", "888", "AUS", "AUS"));
+    const Lauf rate = Starte(ordner, "--say Ja. --wav x.wav --trace -", umgebung);
+    EXPECT_NE(rate.aus.find("rate 8000\n"), std::string::npos) << rate.aus;
+  }
+}
+
+// --- --say, --wav - -------------------------------------------------------------
+
+// --say speaks the whole text, however long, cut at word boundaries.
+TEST(Programm, SaySpeaksALongTextWhole) {
+  TempOrdner ordner(false);
+  std::string text;
+  for (int i = 1; i <= 100; ++i)
+    text += "wort" + std::string(1, static_cast<char>('a' + i % 26)) + " ";
+  ASSERT_GT(text.size(), 549u);
+  const Lauf l = Starte(ordner, "--say '" + text + "' --wav x.wav --trace -");
+  ASSERT_EQ(l.code, 0) << l.fehler;
+  std::string woerter;
+  for (size_t pos = 0; (pos = l.aus.find("word \"", pos)) != std::string::npos; pos += 6) {
+    woerter += l.aus.substr(pos + 6, l.aus.find('"', pos + 6) - pos - 6) + " ";
+  }
+  EXPECT_EQ(woerter, text);
+}
+
+std::string Kopf(uint32_t riff, uint32_t daten) {
+  std::string k(
+      "RIFF....WAVEfmt \x10\0\0\0\x01\0\x01\0\x44\xAC\0\0\x88\x58\x01\0\x02\0\x10\0data....", 44);
+  for (int i = 0; i < 4; ++i) {
+    k[4 + i] = static_cast<char>(riff >> (8 * i) & 0xFF);
+    k[40 + i] = static_cast<char>(daten >> (8 * i) & 0xFF);
+  }
+  return k;
+}
+
+// A shell command in the folder, with P the program; its exit status.
+int Sh(const TempOrdner& ordner, const std::string& befehl) {
+  const std::string ganz =
+      "cd '" + ordner.pfad.string() + "' && P='" TALVOREX_PROGRAMM "' && " + befehl;
+  return std::system(ganz.c_str());
+}
+
+// --wav - streams the WAV to standard output: into a pipe with the sizes
+// streaming writers give (0xFFFFFFFF), into a file with the sizes put right
+// (unless it is opened to append); the samples are those of --wav FILE.
+// Standard output holds nothing else.
+TEST(Programm, WavToStandardOutput) {
+  TempOrdner ordner(false);
+  const std::string sprich = "\"$P\" --say 'Guten Tag, wie geht es?' ";
+  ASSERT_EQ(
+      Sh(ordner, sprich + "--wav datei.wav && " + sprich + "--wav - | cat >rohr.wav && " + sprich +
+                     "--wav - >umgeleitet.wav && " + sprich + "--wav - >>angehaengt.wav"),
+      0);
+  std::string datei, rohr, umgeleitet, angehaengt;
+  ASSERT_TRUE(dos::LiesDatei((ordner.pfad / "datei.wav").string(), &datei));
+  ASSERT_TRUE(dos::LiesDatei((ordner.pfad / "rohr.wav").string(), &rohr));
+  ASSERT_TRUE(dos::LiesDatei((ordner.pfad / "umgeleitet.wav").string(), &umgeleitet));
+  ASSERT_TRUE(dos::LiesDatei((ordner.pfad / "angehaengt.wav").string(), &angehaengt));
+  ASSERT_GT(datei.size(), 44u + 44100);
+  const auto daten = static_cast<uint32_t>(datei.size() - 44);
+  EXPECT_EQ(datei.substr(0, 44), Kopf(daten + 36, daten));
+  EXPECT_EQ(rohr.substr(0, 44), Kopf(0xFFFFFFFF, 0xFFFFFFFF));
+  EXPECT_EQ(rohr.substr(44), datei.substr(44));
+  EXPECT_EQ(umgeleitet, datei);
+  EXPECT_EQ(angehaengt, rohr);
+
+  for (const char* f : {"--say a --wav - --trace -", "--phonemes a --wav -", "--geraete --wav -"}) {
+    SCOPED_TRACE(f);
+    const Lauf l = Starte(ordner, f);
+    EXPECT_EQ(l.code, 2);
+    EXPECT_NE(l.fehler.find("schreiben beide auf die Standardausgabe"), std::string::npos)
+        << l.fehler;
+    EXPECT_TRUE(l.aus.empty());
+  }
+}
+
+// A player that goes away ends the run at once and without a word: by
+// SIGPIPE, as a pipe's writers end; with the signal ignored, exit code 1.
+TEST(Programm, ClosedPipeEndsTheRunQuietly) {
+  TempOrdner ordner(false);
+  std::string lang;
+  for (int i = 0; i < 2000; ++i) lang += "Das ist eine lange Zeile eines langen Textes.\r\n";
+  ordner.Datei("lang.txt", lang);
+  for (const auto& [vorher, code] :
+       {std::pair{std::string(), 128 + SIGPIPE}, std::pair{std::string("trap '' PIPE; "), 1}}) {
+    SCOPED_TRACE(vorher);
+    const int status =
+        Sh(ordner, "bash -c \"" + vorher +
+                       "\\\"$P\\\" --read lang.txt --wav - 2>fehler.txt | head -c 1000 >/dev/null; "
+                       "exit \\${PIPESTATUS[0]}\"");
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), code);
+    std::string fehler;
+    dos::LiesDatei((ordner.pfad / "fehler.txt").string(), &fehler);
+    EXPECT_EQ(fehler, "");
+  }
+}
+
+// --- The sound device ------------------------------------------------------------
+
+// This machine has no sound card: ALSA's null device and a file recorder
+// (the "file" plugin) in the user's ~/.asoundrc stand in for sound devices.
+class Tongeraete : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(ordner_.pfad / "heim");
+    ordner_.Datei("heim/.asoundrc",
+                  "pcm.!default { type null }\n"
+                  "pcm.talvorex_kopfhoerer { type null }\n"
+                  "pcm.talvorex_mitschnitt { type file slave.pcm null format raw file \"" +
+                      (ordner_.pfad / "mitschnitt.raw").string() + "\" }\n");
+    const Lauf l = Starte(ordner_, "--geraete");
+    if (l.code != 0) GTEST_SKIP() << "no sound system to ask: " << l.fehler;
+    liste_ = l.aus;
+  }
+  TempOrdner ordner_{false};
+  std::string liste_;
+};
+
+TEST_F(Tongeraete, ListedWithTheDefaultMarked) {
+  for (const char* zeile : {"  talvorex_kopfhoerer\n", "  talvorex_mitschnitt\n", "* default\n"}) {
+    EXPECT_NE(liste_.find(zeile), std::string::npos) << zeile << liste_;
+  }
+}
+
+// --ausgabe and TALVOREX_AUSGABE choose a device by its name or a part of
+// it; what the chosen one plays is what --wav would hold. A name that fits
+// none, or several, is refused with the names there are.
+TEST_F(Tongeraete, ChosenByNameOrPart) {
+  struct Fall {
+    const char* argumente;
+    const char* umgebung;
+    int code;
+    const char* meldung;  // the start of the line on standard error; "" for none
+    bool mitschnitt;      // the recorder played it
+  };
+  const Fall faelle[] = {
+      {"--ausgabe MITSCHNITT", "", 0, "", true},
+      {"--ausgabe talvorex_mitschnitt", "export TALVOREX_AUSGABE=kopf;", 0, "", true},
+      {"", "export TALVOREX_AUSGABE=mitschnitt;", 0, "", true},
+      {"--ausgabe kopf", "", 0, "", false},
+      {"--ausgabe default", "", 0, "", false},
+      {"--ausgabe nix", "", 2, "--ausgabe nix: kein solches Tongerät; es gibt ", false},
+      {"", "export TALVOREX_AUSGABE=nix;", 2, "TALVOREX_AUSGABE nix: kein solches Tongerät", false},
+      {"--ausgabe talvorex", "", 2, "--ausgabe talvorex passt auf mehrere Tongeräte: ", false},
+      {"--ausgabe kopf --wav x.wav", "", 2, "--ausgabe und --wav gehen nicht zusammen", false},
+      // A WAV file is no device: the variable does not matter then.
+      {"--wav x.wav", "export TALVOREX_AUSGABE=nix;", 0, "", false},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(std::string(f.argumente) + " " + f.umgebung);
+    fs::remove(ordner_.pfad / "mitschnitt.raw");
+    const Lauf l = Starte(ordner_, std::string("--say 'Hallo Welt' ") + f.argumente, f.umgebung);
+    EXPECT_EQ(l.code, f.code) << l.fehler;
+    if (*f.meldung) {
+      EXPECT_EQ(l.fehler.rfind(std::string("talvorex: ") + f.meldung, 0), 0u) << l.fehler;
+      EXPECT_EQ(std::count(l.fehler.begin(), l.fehler.end(), '\n'), 1) << l.fehler;
+    } else {
+      EXPECT_EQ(l.fehler, "");
+    }
+    EXPECT_EQ(fs::exists(ordner_.pfad / "mitschnitt.raw"), f.mitschnitt);
+  }
+  // The names offered are those --geraete lists.
+  const Lauf l = Starte(ordner_, "--say a --ausgabe nix");
+  EXPECT_NE(l.fehler.find("\"talvorex_kopfhoerer\""), std::string::npos) << l.fehler;
+  EXPECT_NE(l.fehler.find("\"default\""), std::string::npos) << l.fehler;
+
+  ASSERT_EQ(Starte(ordner_, "--say 'Hallo Welt' --ausgabe mitschnitt").code, 0);
+  ASSERT_EQ(Starte(ordner_, "--say 'Hallo Welt' --wav x.wav").code, 0);
+  std::string gespielt, wav;
+  ASSERT_TRUE(dos::LiesDatei((ordner_.pfad / "mitschnitt.raw").string(), &gespielt));
+  ASSERT_TRUE(dos::LiesDatei((ordner_.pfad / "x.wav").string(), &wav));
+  EXPECT_EQ(gespielt, wav.substr(44));
+}
+
+// The sound library is loaded only where sound goes to a device.
+TEST_F(Tongeraete, NotLoadedWhereNoDeviceIsNeeded) {
+  for (const auto& [argumente, geladen] :
+       {std::pair{"--say Hallo --wav x.wav", false}, std::pair{"--phonemes Hallo", false},
+        std::pair{"--say Hallo --wav -", false}, std::pair{"--say Hallo", true}}) {
+    SCOPED_TRACE(argumente);
+    // The dynamic loader names every library it loads on standard error.
+    const Lauf l = Starte(ordner_, argumente, "export LD_DEBUG=libs;");
+    EXPECT_EQ(l.fehler.find("libportaudio") != std::string::npos, geladen);
+  }
 }
 
 }  // namespace

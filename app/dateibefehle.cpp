@@ -189,8 +189,7 @@ void DateiMenuebefehl(int16_t code) {
       speech::SprichZeile(editor::Edi().EdiLeseZeile);
       break;
     case befehl::Alles:
-      // "temp" stays behind in the current directory.
-      if (Gestartet() && editor::EdiDateiSchreiben("temp", s.text)) speech::SprichDatei("temp");
+      if (Gestartet()) editor::EdiTextSprechen(s.text);
       break;
     default:
       break;

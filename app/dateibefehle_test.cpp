@@ -168,13 +168,19 @@ TEST_F(DateibefehleTest, SaveAndSaveUnderOnANamelessText) {
 
 // Alles leaves "temp" with the text, the typing of the last editor call
 // included.
-TEST_F(DateibefehleTest, ReadAllLeavesTemp) {
+// The menu's read-all command reads the text through a copy of its own, as
+// F6 does: a file of the user's named "temp" stays as it was, and nothing is
+// left in the temporary folder.
+TEST_F(DateibefehleTest, ReadAllLeavesAUsersTempAlone) {
+  const std::filesystem::path tmp = EigenesTmp();
+  Datei("temp", "meins");
   Datei("brief.txt", "Eins\r\nZwei\r\n");
   kopflos::Kopflos kf;
   Starte(kf, "brief.txt", "Neu ");
   BearbeiteMenuebefehl(befehl::Alles);
   EXPECT_EQ(Gesprochen(), "Neu Eins Zwei");
-  EXPECT_EQ(Lies("temp"), "Neu Eins\r\nZwei\r\n");
+  EXPECT_EQ(Lies("temp"), "meins");
+  EXPECT_TRUE(std::filesystem::is_empty(tmp));
 }
 
 // The editor's prompts and messages stand on row 1, over the menu bar; when

@@ -53,14 +53,19 @@ std::string SetupText() {
 }
 
 bool SichereEinstellungen(std::string* fehler) {
-  bool gut = true;
   std::string grund;
-  if (!dos::SchreibeDateiAtomar(kSetup, SetupText(), &grund)) {
+  if (!dos::ArbeitsordnerAnlegen(&grund)) {
+    if (fehler) *fehler = grund;
+    return false;
+  }
+  bool gut = true;
+  const std::string setup = dos::ImArbeitsordner(kSetup);
+  if (!dos::SchreibeDateiAtomar(setup, SetupText(), &grund)) {
     gut = false;
-    if (fehler) *fehler = std::string(kSetup) + ": " + grund;
+    if (fehler) *fehler = setup + ": " + grund;
   }
   auto& a = sound::Ausgabe();
-  a.BankName = kLstPegel;
+  a.BankName = dos::ImArbeitsordner(kLstPegel);
   sound::Bank().Ende = kLstPegelBytes;
   sound::BankSchreiben();
   a.BankName = kStammbank;

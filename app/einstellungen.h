@@ -17,7 +17,7 @@ namespace app {
 
 constexpr uint16_t kLstPegelBytes = 62042;
 
-// Reads SETUP.DAT and LSTPEGEL.DAT of the current directory into the sound
+// Reads SETUP.DAT and LSTPEGEL.DAT of the working folder into the sound
 // module (a missing file keeps what start-up set) and sets the device and
 // port check marks of menu 500. A range or read error in SETUP.DAT ends the
 // program through the run-time error report.

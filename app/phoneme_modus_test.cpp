@@ -53,9 +53,32 @@ TEST_F(PhonemModusTest, OhneLexikonDieRegeln) {
             "\"ha!lo:.  \"\n"
             "\"ein tauzä:nt  neun hu!ndärt fü!nf u!nt neuntsi:k   \"\n"
             "\"drei  ko!ma:  eins fi:r   \"\n");
-  // Trimmed to nothing; punctuation kept for the rules; ß as its lower form.
-  EXPECT_EQ(Phoneme("'!!!' '' 'Tür?!' Fuß"), "\"\"\n\"\"\n\"tür?A  \"\n\"fu!\\x01  \"\n");
+  // Trimmed to nothing; punctuation kept for the rules; ß as S, as the line
+  // speaker cuts it.
+  EXPECT_EQ(Phoneme("'!!!' '' 'Tür?!' Fuß"), "\"\"\n\"\"\n\"tür?A  \"\n\"fu!z  \"\n");
   EXPECT_TRUE(Dateien().empty());
+}
+
+// --phonemes prints what --say speaks: each word goes through the line
+// speaker's cutter first (ß as S, capital umlauts in lower case, a text of
+// several words a line for each).
+TEST_F(PhonemModusTest, GibtAusWasSaySpricht) {
+  for (const char* text : {"Größe", "GRÖSSE", "Straße", "ÖL", "Übermaß", "Hallo Welt.", "3,5 kg"}) {
+    SCOPED_TRACE(text);
+    const std::string befehl = "'" TALVOREX_PROGRAMM "' --say '" + std::string(text) +
+                               "' --trace - --wav /dev/null >spur.txt";
+    ASSERT_EQ(std::system(befehl.c_str()), 0);
+    std::string spur, gesprochen;
+    dos::LiesDatei("spur.txt", &spur);
+    fs::remove("spur.txt");
+    for (size_t pos = 0; (pos = spur.find("phonemes ", pos)) != std::string::npos;) {
+      const size_t ende = spur.find('\n', pos);
+      gesprochen += spur.substr(pos + 9, ende - pos - 9) + "\n";
+      pos = ende;
+    }
+    EXPECT_FALSE(gesprochen.empty());
+    EXPECT_EQ(Phoneme("'" + std::string(text) + "'"), gesprochen);
+  }
 }
 
 TEST_F(PhonemModusTest, LexikonImAktuellenOrdner) {

@@ -190,7 +190,12 @@ int Programmstart(const std::string& datei, bool geraet_oeffnen) {
 }
 
 void KeinTonHinweis() {
-  const std::string hinweis = cp437::AusUtf8("Kein Tonausgabegerät gefunden.");
+  // A device the user chose is named, as far as the row has room.
+  const std::string& gewaehlt = audio::GewaehltesGeraet();
+  const std::string hinweis =
+      cp437::AusUtf8(gewaehlt.empty() ? std::string("Kein Tonausgabegerät gefunden.")
+                                      : "Kein Ton auf " + gewaehlt)
+          .substr(0, bild::kSpalten - kMeldungSpalte);
   toolbox::BldText(kMeldungSpalte, kStatuszeile, hinweis);
   editor::EdiDateinameAb(kMeldungSpalte + static_cast<int>(hinweis.size()) + 2);
 }
@@ -257,12 +262,12 @@ std::string NotkopieSchreiben(int signal) {
     if (dos::SchreibeDateiAtomar(ort, bytes, &grund)) {
       std::error_code f;
       const auto voll = std::filesystem::absolute(ort, f);
-      return "talvorex: ended by " + signalname + "; the text that was not saved is in " +
+      return "talvorex: durch " + signalname + " beendet; der nicht gesicherte Text steht in " +
              (f ? ort : voll.string()) + "\n";
     }
   }
-  return "talvorex: ended by " + signalname + "; the text that was not saved is lost: " + grund +
-         "\n";
+  return "talvorex: durch " + signalname +
+         " beendet; der nicht gesicherte Text ist verloren: " + grund + "\n";
 }
 
 int Vollbild(const std::string& datei, bool geraet_oeffnen) {

@@ -462,7 +462,7 @@ TEST_F(ShellTest, EmergencyCopyOfTextThatIsNotSaved) {
     if (!f.im_editor) zeile = NotkopieSchreiben(SIGTERM);
     if (f.kopie) {
       EXPECT_EQ(Lies(f.kopie), f.kopie_inhalt);
-      EXPECT_EQ(zeile, "talvorex: ended by SIGTERM; the text that was not saved is in " +
+      EXPECT_EQ(zeile, "talvorex: durch SIGTERM beendet; der nicht gesicherte Text steht in " +
                            (ordner_ / f.kopie).string() + "\n");
     } else {
       EXPECT_EQ(zeile, "");
@@ -853,7 +853,7 @@ TEST_F(ShellTest, LoadedTextIsSavedReadAloudAndReleasedByANewOne) {
   spur_.clear();
   BearbeiteKurztaste(toolbox::taste::F6);
   EXPECT_EQ(Gesprochen(), "Hallo Welt Zwei");
-  EXPECT_EQ(Lies("temp"), "Hallo Welt\r\nZwei\r\n");
+  EXPECT_FALSE(std::filesystem::exists("temp"));
 
   // Neu: only the new, empty text is left, the editor's single empty line.
   EXPECT_GT(editor::EdiZeilenAnzahl(), 1);

@@ -69,12 +69,15 @@ std::string SprechDateiText(const SprechEinstellung& e) {
 
 SprechEinstellung LadeSprechEinstellung() {
   std::string inhalt;
-  if (!dos::DateiLesbar(kSprechDatei) || !dos::LiesDatei(kSprechDatei, &inhalt)) return {};
+  const std::string pfad = dos::ImArbeitsordner(kSprechDatei);
+  if (!dos::DateiLesbar(pfad) || !dos::LiesDatei(pfad, &inhalt)) return {};
   return ZerlegeSprechDatei(inhalt);
 }
 
 bool SichereSprechEinstellung(const SprechEinstellung& e, std::string* grund) {
-  return dos::SchreibeDateiAtomar(kSprechDatei, SprechDateiText(e), grund);
+  // Beside SETUP.DAT, in the working folder of the program's own files.
+  if (!dos::ArbeitsordnerAnlegen(grund)) return false;
+  return dos::SchreibeDateiAtomar(dos::ImArbeitsordner(kSprechDatei), SprechDateiText(e), grund);
 }
 
 bool SprechmodusBeimStart(bool option) {

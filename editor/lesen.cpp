@@ -8,6 +8,8 @@
 #include "editor/zustand.h"
 #include "help/hilfe.h"
 #include "lexicon/lexdialog.h"
+#include "platform/cp437/cp437.h"
+#include "platform/dos/dateien.h"
 #include "platform/screen/bildschirm.h"
 #include "speech/buchstabiere.h"
 #include "speech/zeile.h"
@@ -163,8 +165,22 @@ void EdiZeileSprechen() {
 void EdiAllesSprechen() {
   auto& z = Edi();
   EdiZeileSichern();
-  // What a failed write left in "temp" is not this text: nothing is read.
-  if (EdiDateiSchreiben(kTemp, *z.text)) speech::SprichDatei(kTemp);
+  EdiTextSprechen(*z.text);
+}
+
+void EdiTextSprechen(const EdiText& text) {
+  // A copy of the program's own, never a file of the user's named "temp".
+  const dos::Zwischendatei temp(kTemp);
+  if (temp.Pfad().empty()) {
+    if (auto& m = Edi().meldung) {
+      m(std::string("Datei ") + kTemp +
+            " kann nicht geschrieben werden: " + cp437::AusUtf8(temp.Grund()),
+        meldeart::Fehler);
+    }
+    return;
+  }
+  // What a failed write left behind is not this text: nothing is read.
+  if (EdiDateiSchreiben(temp.Pfad(), text)) speech::SprichDatei(temp.Pfad());
 }
 
 void EdiZeichenSprechen() {

@@ -11,6 +11,8 @@
 
 namespace editor {
 
+struct EdiText;
+
 // The characters that F4 names instead of reading a word, and on which F8
 // and F9 do nothing: blank ! " # $ % & ( ) + , - . / : ; < = > ? [ \ ] { }.
 bool EdiSymbolzeichen(uint8_t c);
@@ -20,10 +22,15 @@ void EdiSpeichern();          // F2: save, asking for a name while the text has 
 void EdiLaden();              // F3: load a file in place of the text
 void EdiWortSprechen();       // F4: the word, or the symbol's name, at the cursor
 void EdiZeileSprechen();      // F5: the line
-void EdiAllesSprechen();      // F6: the whole text, through the file "temp"
+void EdiAllesSprechen();      // F6: the whole text, through EdiTextSprechen
 void EdiZeichenSprechen();    // F7: the character at the cursor (past the end: blank)
 void EdiLexikon();            // F8: the lexicon dialog on the word at the cursor
 void EdiWortBuchstabieren();  // F9: the word at the cursor, letter by letter
+
+// The whole text read aloud, for F6 and the menu's read-all command: written
+// to a private copy in the temporary folder (dos::Zwischendatei), read line
+// by line until a key is pressed, and gone afterwards.
+void EdiTextSprechen(const EdiText& text);
 
 // The file-name display of row 25: "Datei: " and the file's name as shown
 // (EdiAnzeigename), in capitals (also ä ö ü), its last character in column

@@ -300,15 +300,30 @@ TEST_F(EdiLesenTest, LoadCancelledKeepsTheText) {
   EXPECT_EQ(Edi().EdiDateimaske, "*.TXT");
 }
 
-// A key pressed while the second line is spoken stops the reading after it;
-// "temp" holds the text, the typed change included, and stays.
+// A key pressed while the second line is spoken stops the reading after it.
+// The text, the typed change included, goes through a copy in a folder of
+// the program's own below $TMPDIR, which goes afterwards; a file of the
+// user's named "temp" is not touched.
 TEST_F(EdiLesenTest, ReadAllStopsAfterTheLineDuringWhichAKeyWasPressed) {
+  const fs::path tmp = EigenesTmp();
+  Datei("temp", "meins\r\n");
+  std::string kopie;
+  fs::perms ordner_rechte{};
+  dos::VorDemErsetzen([&](const std::string& pfad) {
+    kopie = pfad;
+    ordner_rechte = fs::status(fs::path(pfad).parent_path()).permissions();
+  });
   EdiText& t = Text({"eins", "zwei", "drei"});
   TipperMitZwischentaste tipper(spur_, "zwei", 'x');
   tipper.Text("n").Erw(scan::F6);
   EXPECT_EQ(Bearbeite(t), "neins zwei editor be endet");
+  dos::VorDemErsetzen(nullptr);
   EXPECT_TRUE(tipper.Gedrueckt());
-  EXPECT_EQ(Lies("temp"), "neins\r\nzwei\r\ndrei");
+  EXPECT_EQ(fs::path(kopie).parent_path().parent_path(), tmp);
+  EXPECT_EQ(fs::path(kopie).filename(), "temp");
+  EXPECT_EQ(ordner_rechte, fs::perms::owner_all);
+  EXPECT_TRUE(fs::is_empty(tmp)) << "the copy is gone";
+  EXPECT_EQ(Lies("temp"), "meins\r\n");
   EXPECT_EQ(Zeilen(t), (std::vector<std::string>{"neins", "zwei", "drei"}))
       << "the key that stopped the reading is not typed";
 }

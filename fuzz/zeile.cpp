@@ -1,8 +1,11 @@
 // The line speaker on any line of 0..255 bytes: the first token, then the
 // whole line spoken into the trace and the silent sink, with a few words
-// in the lexicon.
+// in the lexicon. Any input at all, cut into lines for --say, gives lines
+// that fit and hold it whole, and its words without speaking.
 #include "speech/zeile.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "fuzz/gemeinsam.h"
@@ -28,5 +31,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
   spur_text.clear();
   speech::WortAbtrennen(zeile);
   speech::SprichZeile(zeile);
+
+  const std::string_view text(reinterpret_cast<const char*>(daten), groesse);
+  speech::ZeilenWoerter(text);
+  std::string zusammen;
+  for (const std::string& z : speech::InZeilen(text)) {
+    if (z.size() > 255 || (!zusammen.empty() && !z.empty() && z.front() == ';')) std::abort();
+    zusammen += z;
+  }
+  if (zusammen !=
+      text.substr(
+          0, !text.empty() && text.front() == ';' ? std::min<size_t>(groesse, 255) : groesse)) {
+    std::abort();
+  }
   return 0;
 }

@@ -47,7 +47,7 @@ std::string Grund(int fehler) { return std::strerror(fehler); }
 
 // The data file's size in bytes, or -1 when it cannot be opened.
 int64_t DatenGroesse() {
-  const int fd = dos::OeffneZumLesen(kLexDaten);
+  const int fd = dos::OeffneZumLesen(LexDatei(kLexDaten));
   if (fd < 0) return -1;
   struct stat st {};
   const bool gut = ::fstat(fd, &st) == 0;
@@ -70,14 +70,24 @@ std::string IndexBytes(const std::array<int32_t, 27>& index) {
   return b;
 }
 
+// A name without the folders before it.
+std::string_view OhneOrdner(std::string_view pfad) {
+  const size_t schraeg = pfad.rfind('/');
+  return schraeg == std::string_view::npos ? pfad : pfad.substr(schraeg + 1);
+}
+
 }  // namespace
+
+std::string LexDatei(std::string_view name) { return dos::ImArbeitsordner(name); }
 
 void LexVollenden() {
   std::string liste;
-  if (!dos::LiesDatei(kLexMarke, &liste)) return;
+  const std::string marke = LexDatei(kLexMarke);
+  if (!dos::LiesDatei(marke, &liste)) return;
   // Only the lexicon's own two files are ever replaced, and only by new
   // files of their own beside them, whatever the marker says. A line names
-  // the file and its new file ("LX.PDF<TAB>LX.PDF.x7Gq2a.neu~"); a line of
+  // the file and its new file within the folder
+  // ("LX.PDF<TAB>LX.PDF.x7Gq2a.neu~"), so that the folder can move; a line of
   // the name alone, from earlier versions, stands for the fixed name.
   bool fertig = true;
   for (const char* name : {kLexDaten, kLexIndexDatei}) {
@@ -90,13 +100,14 @@ void LexVollenden() {
       pos = ende + 1;
       const size_t tab = zeile.find('\t');
       if (zeile.substr(0, tab) != name) continue;
-      neu = tab == std::string_view::npos ? std::string(name) + ".neu~"
-                                          : std::string(zeile.substr(tab + 1));
+      neu = LexDatei(tab == std::string_view::npos ? std::string(name) + ".neu~"
+                                                   : std::string(zeile.substr(tab + 1)));
     }
-    if (neu.empty() || !dos::IstNeueDateiVon(name, neu)) continue;
-    if (::access(neu.c_str(), F_OK) == 0 && !dos::ErsetzeDurchNeue(name, neu)) fertig = false;
+    const std::string pfad = LexDatei(name);
+    if (neu.empty() || !dos::IstNeueDateiVon(pfad, neu)) continue;
+    if (::access(neu.c_str(), F_OK) == 0 && !dos::ErsetzeDurchNeue(pfad, neu)) fertig = false;
   }
-  if (fertig) std::remove(kLexMarke);
+  if (fertig) std::remove(marke.c_str());
 }
 
 namespace {
@@ -106,7 +117,7 @@ namespace {
 bool LiesIndex(std::array<int32_t, 27>* index, int* fehler) {
   LexVollenden();
   *fehler = 0;
-  const int fd = dos::OeffneZumLesen(kLexIndexDatei);
+  const int fd = dos::OeffneZumLesen(LexDatei(kLexIndexDatei));
   if (fd < 0) return false;
   unsigned char b[kLexIndexBytes];
   size_t gelesen = 0;
@@ -238,9 +249,10 @@ struct Speicher {
 bool Laden(Speicher* s, std::string* grund) {
   LexIndexLaden();
   s->index = zustand.index;
-  s->daten_da = dos::DateiLesbar(kLexDaten);
+  const std::string daten = LexDatei(kLexDaten);
+  s->daten_da = dos::DateiLesbar(daten);
   if (s->daten_da) {
-    if (!dos::LiesDatei(kLexDaten, &s->alt, grund)) return false;
+    if (!dos::LiesDatei(daten, &s->alt, grund)) return false;
     s->daten = s->alt;
     s->daten.resize(s->daten.size() / kLexSatz * kLexSatz);
   }
@@ -255,6 +267,7 @@ bool Laden(Speicher* s, std::string* grund) {
 // way the two files are never seen out of step.
 bool Schreiben(const Speicher& s, std::string* grund) {
   if (!s.daten_neu && !s.index_neu) return true;
+  if (!dos::ArbeitsordnerAnlegen(grund)) return false;
   std::vector<std::string> geschrieben;
   const auto aufgeben = [&] {
     for (const std::string& neu : geschrieben) std::remove(neu.c_str());
@@ -263,14 +276,14 @@ bool Schreiben(const Speicher& s, std::string* grund) {
   std::string liste;
   const auto neben = [&](const char* name, std::string_view bytes) {
     std::string neu;
-    if (!dos::SchreibeDateiNeben(name, bytes, &neu, grund)) return false;
+    if (!dos::SchreibeDateiNeben(LexDatei(name), bytes, &neu, grund)) return false;
     geschrieben.push_back(neu);
-    liste += std::string(name) + "\t" + neu + "\n";
+    liste += std::string(name) + "\t" + std::string(OhneOrdner(neu)) + "\n";
     return true;
   };
   if (s.daten_neu && !neben(kLexDaten, s.daten)) return aufgeben();
   if (s.index_neu && !neben(kLexIndexDatei, IndexBytes(s.index))) return aufgeben();
-  if (!dos::SchreibeDateiAtomar(kLexMarke, liste, grund)) return aufgeben();
+  if (!dos::SchreibeDateiAtomar(LexDatei(kLexMarke), liste, grund)) return aufgeben();
   LexVollenden();
   zustand.index = s.index;
   zustand.anzahl = s.Anzahl();
@@ -373,7 +386,7 @@ bool FehlenPasst(const LexZustand::Fehlen& f, const struct stat& ordner) {
 void FehlenMerken(const struct stat& ordner) {
   if (JetztNs() - Ns(ordner.st_mtim) < kRuheNs) return;
   for (const char* name : {kLexIndexDatei, kLexMarke}) {
-    if (::access(name, F_OK) == 0 || errno != ENOENT) return;
+    if (::access(LexDatei(name).c_str(), F_OK) == 0 || errno != ENOENT) return;
   }
   zustand.fehlen = {true, ordner.st_dev, ordner.st_ino, Ns(ordner.st_mtim), Ns(ordner.st_ctim)};
 }
@@ -402,17 +415,22 @@ void LexIndexLaden() {
 
 void LexIndexSchreiben() {
   std::string grund;
-  if (!dos::SchreibeDateiAtomar(kLexIndexDatei, IndexBytes(zustand.index), &grund)) {
+  if (!dos::ArbeitsordnerAnlegen(&grund) ||
+      !dos::SchreibeDateiAtomar(LexDatei(kLexIndexDatei), IndexBytes(zustand.index), &grund)) {
     dos::Laufzeitfehler(kLexSchreibfehler, std::string(kLexIndexDatei) + ": " + grund);
   }
 }
 
 std::string LexSuchen(std::string_view text) {
-  // The directory is looked at before the files, so that a file added after
+  // The folder is looked at before the files, so that a file added after
   // it changes what the next lookup sees there.
   struct stat ordner {};
-  const bool ordner_da = ::stat(".", &ordner) == 0;
-  if (ordner_da && FehlenPasst(zustand.fehlen, ordner)) {
+  const std::string ordner_pfad = dos::Arbeitsordner();
+  const bool ordner_da = ::stat(ordner_pfad.c_str(), &ordner) == 0;
+  // A working folder not made yet holds no lexicon (the index in memory
+  // stays, as for a missing LX.IDX).
+  const bool ordner_fehlt = !ordner_da && errno == ENOENT;
+  if (ordner_fehlt || (ordner_da && FehlenPasst(zustand.fehlen, ordner))) {
     zustand.index[0] = 0;
     zustand.anzahl = 0;
     return "FILE ERROR";
@@ -425,7 +443,7 @@ std::string LexSuchen(std::string_view text) {
   zustand.index[0] = 0;
   // One opening of the data file serves to see that it is there, to count its
   // records and to read the group.
-  const int fd = dos::OeffneZumLesen(kLexDaten);
+  const int fd = dos::OeffneZumLesen(LexDatei(kLexDaten));
   struct stat st {};
   if (fd < 0 || ::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
     if (fd < 0 && errno == ENOENT && ordner_da) FehlenMerken(ordner);

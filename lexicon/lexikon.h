@@ -1,5 +1,6 @@
 // The pronunciation lexicon: LX.PDF (62-byte records grouped by initial
-// letter) and LX.IDX (26 group ends), in the current directory.
+// letter) and LX.IDX (26 group ends), in the program's working folder
+// (dos::ImArbeitsordner).
 //
 // No file stays open between calls; the index is read again at every
 // lookup, so every change (also one made by another program) is seen by the
@@ -20,6 +21,9 @@ inline constexpr const char* kLexDaten = "LX.PDF";
 inline constexpr const char* kLexIndexDatei = "LX.IDX";
 // Written while an update renames its two new files over the old ones.
 inline constexpr const char* kLexMarke = "LX.NEU";
+// Where a file of the lexicon's (one of the three above, or a new file of
+// theirs) is: every reader and writer opens them through this.
+std::string LexDatei(std::string_view name);
 inline constexpr int kLexSatz = 62;         // bytes per record
 inline constexpr int kLexFeld = 30;         // characters per text or phoneme string
 inline constexpr int kLexIndexBytes = 104;  // 26 signed 32-bit little-endian numbers

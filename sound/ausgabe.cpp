@@ -244,14 +244,15 @@ void BankLaden() {
   if (n >= kStretchEnde && problem.empty()) return;
   // Samples the file does not give stay silent rather than keep old data.
   std::fill(bank.proben.begin() + static_cast<std::ptrdiff_t>(n), bank.proben.end(), kRuhepegel);
-  const std::string name = std::string("Sample bank ") + kStammbank;
+  const std::string name = std::string("Lautbank ") + kStammbank;
   if (fehlt) {
-    intern.bank_meldung = name + " not found; speech is silent.";
+    intern.bank_meldung = name + " fehlt; die Sprache bleibt stumm.";
   } else if (!problem.empty()) {
-    intern.bank_meldung = name + " cannot be read (" + problem + "); speech is silent.";
+    intern.bank_meldung =
+        name + " kann nicht gelesen werden (" + problem + "); die Sprache bleibt stumm.";
   } else {
     intern.bank_meldung =
-        name + " is too short (" + std::to_string(n) + " bytes); the missing samples are silent.";
+        name + " ist zu kurz (" + std::to_string(n) + " Bytes); die fehlenden Laute bleiben stumm.";
   }
 }
 

@@ -53,16 +53,17 @@ void SetzeAusgabegeraet(Ausgabegeraet geraet);
 void SpracheEinrichten();
 
 // Reads BankName (TALVOREX.DAT through the data-file search, any other name
-// in the current directory): at most 65500 bytes from offset 0; Geladen and
+// as it stands): at most 65500 bytes from offset 0; Geladen and
 // Ende become the bytes read. A TALVOREX.DAT that is missing, unreadable or
 // shorter than the stretches leaves the samples it lacks at the rest level and
 // sets BankMeldung().
 void BankLaden();
-// Writes the first Ende samples to BankName (atomically, in the current
-// directory). A failure leaves any old file whole and sets BankSchreibFehler().
+// Writes the first Ende samples to BankName (atomically; the caller names
+// the folder). A failure leaves any old file whole and sets BankSchreibFehler().
 void BankSchreiben();
-// Why the last load of TALVOREX.DAT came short ("Sample bank TALVOREX.DAT
-// not found ..."); empty when it was whole. The program shows it once.
+// Why the last load of TALVOREX.DAT came short, in German for the user
+// ("Lautbank TALVOREX.DAT fehlt; ..."); empty when it was whole. The program
+// shows it once.
 const std::string& BankMeldung();
 // Why the last BankSchreiben failed; empty when it succeeded.
 const std::string& BankSchreibFehler();

@@ -120,7 +120,7 @@ TEST_F(AusgabeTest, ShortSampleBankLeavesTheMissingSamplesSilentAndSaysSo) {
   EXPECT_EQ(sound::Bank().proben[99], 50);
   EXPECT_EQ(sound::Bank().proben[100], 32);
   EXPECT_EQ(sound::Bank().proben[65499], 32);
-  EXPECT_EQ(sound::BankMeldung().rfind("Sample bank TALVOREX.DAT is too short (100 bytes)", 0), 0u)
+  EXPECT_EQ(sound::BankMeldung().rfind("Lautbank TALVOREX.DAT ist zu kurz (100 Bytes)", 0), 0u)
       << sound::BankMeldung();
 
   ordner.Datei("TALVOREX.DAT", 62042, 40);

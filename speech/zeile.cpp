@@ -112,36 +112,88 @@ void SprichMitMelodie(const std::string& wort, int abstand) {
 
 }  // namespace
 
-void SprichZeile(std::string_view zeile) {
+namespace {
+
+// The line speaker's walk through a line: symbol(rest) for each leading
+// symbol it names (rest begins with it), then wort(word, end) for the token
+// that follows, its trailing blanks removed, end being the position after
+// it. A comment line is not looked at. The walk ends early once
+// abgebrochen() says so.
+template <typename Symbol, typename Wort, typename Abgebrochen>
+void Gehe(std::string_view zeile, Symbol&& symbol, Wort&& wort, Abgebrochen&& abgebrochen) {
   if (zeile.empty() || zeile.front() == ';') return;
-  std::string rest(zeile);
-  while (!rest.empty()) {
+  size_t pos = 0;
+  while (pos < zeile.size()) {
     // A key in the self-voicing mode leaves the rest of the line unsaid.
-    if (audio::SprechenAbgebrochen()) return;
-    while (!rest.empty() && (rest.front() == ' ' || IstBuchstabierzeichen(rest.front()))) {
-      if (rest.front() != ' ') {
-        Buchstabiere(rest, 1);
-        rest.erase(0, 1);
-        dos::Warte(kPauseNachSymbol);
-      } else {
-        rest.erase(0, 1);
-      }
+    if (abgebrochen()) return;
+    while (pos < zeile.size() && (zeile[pos] == ' ' || IstBuchstabierzeichen(zeile[pos]))) {
+      if (zeile[pos] != ' ') symbol(zeile.substr(pos));
+      ++pos;
     }
     // ... also when the key came while a symbol was named.
-    if (audio::SprechenAbgebrochen()) return;
-    Token t = Abtrennen(rest);
-    rest.erase(0, t.ende);
-    std::string wort = std::move(t.text);
-    while (!wort.empty() && wort.back() == ' ') wort.pop_back();
-    const char letztes = wort.empty() ? '\0' : wort.back();
-    if (letztes == '.' || letztes == '!') {
-      SprichMitMelodie(wort, -kRatenAbstand);
-    } else if (letztes == '?' || letztes == ',') {
-      SprichMitMelodie(wort, kRatenAbstand);
-    } else {
-      SprichWort(wort);
-    }
+    if (abgebrochen()) return;
+    Token t = Abtrennen(zeile.substr(pos));
+    pos += t.ende;
+    while (!t.text.empty() && t.text.back() == ' ') t.text.pop_back();
+    wort(std::move(t.text), pos);
   }
+}
+
+}  // namespace
+
+void SprichZeile(std::string_view zeile) {
+  Gehe(
+      zeile,
+      [](std::string_view rest) {
+        Buchstabiere(rest, 1);
+        dos::Warte(kPauseNachSymbol);
+      },
+      [](std::string&& wort, size_t) {
+        const char letztes = wort.empty() ? '\0' : wort.back();
+        if (letztes == '.' || letztes == '!') {
+          SprichMitMelodie(wort, -kRatenAbstand);
+        } else if (letztes == '?' || letztes == ',') {
+          SprichMitMelodie(wort, kRatenAbstand);
+        } else {
+          SprichWort(wort);
+        }
+      },
+      [] { return audio::SprechenAbgebrochen(); });
+}
+
+std::vector<std::string> ZeilenWoerter(std::string_view zeile) {
+  std::vector<std::string> woerter;
+  Gehe(
+      zeile, [](std::string_view) {},
+      [&woerter](std::string&& wort, size_t) { woerter.push_back(std::move(wort)); },
+      [] { return false; });
+  return woerter;
+}
+
+std::vector<std::string> InZeilen(std::string_view text) {
+  if (text.size() <= kZeilenLaenge || text.front() == ';') {
+    return {std::string(text.substr(0, std::min(text.size(), kZeilenLaenge)))};
+  }
+  std::vector<std::string> zeilen;
+  size_t anfang = 0;  // of the line being filled
+  size_t grenze = 0;  // the last end of a word in it where the next line may begin
+  Gehe(
+      text, [](std::string_view) {},
+      [&](std::string&&, size_t ende) {
+        while (ende - anfang > kZeilenLaenge) {
+          // Only a word longer than a line is cut within itself (never
+          // before a ";" that would make the rest a comment).
+          size_t schnitt = grenze > anfang ? grenze : anfang + kZeilenLaenge;
+          while (schnitt > anfang + 1 && text[schnitt] == ';') --schnitt;
+          zeilen.emplace_back(text.substr(anfang, schnitt - anfang));
+          anfang = schnitt;
+        }
+        // A line that began with ";" would be a comment and say nothing.
+        if (ende < text.size() && text[ende] != ';') grenze = ende;
+      },
+      [] { return false; });
+  if (anfang < text.size()) zeilen.emplace_back(text.substr(anfang));
+  return zeilen;
 }
 
 std::string WortAbtrennen(std::string_view zeile) { return Abtrennen(zeile).text; }

@@ -15,6 +15,14 @@ namespace speech {
 // Speaks the line; returns when everything has been played. A line that
 // begins with ";" is a comment and speaks nothing.
 void SprichZeile(std::string_view zeile);
+// The words of the line as SprichZeile hands them to SprichWort, in order
+// (an empty token too; the symbols it names are not among them).
+std::vector<std::string> ZeilenWoerter(std::string_view zeile);
+// A text of any length as lines for SprichZeile: pieces of at most 255
+// characters, each ending where the line speaker ends a word, so that they
+// say one after the other what the text says as one line. Only a word longer
+// than a line is cut within itself; a comment stays one line.
+std::vector<std::string> InZeilen(std::string_view text);
 // The first number token or word of the line, with ß, Ä, Ö, Ü replaced and a
 // word's trailing punctuation and blanks attached.
 std::string WortAbtrennen(std::string_view zeile);

@@ -124,6 +124,65 @@ TEST_F(Zeilensprecher, RateGiltVomNaechstenWortAn) {
   EXPECT_EQ(sound::Ausgabe().Abspielrate, 8000);
 }
 
+// A text longer than a line goes to the line speaker in pieces of at most
+// 255 characters that end where it ends a word: spoken one after the other
+// they give every event that the text spoken as one line gives.
+TEST_F(Zeilensprecher, LangerTextInZeilenWieEineZeile) {
+  const auto mal = [](const std::string& stueck, int n) {
+    std::string t;
+    for (int i = 0; i < n; ++i) t += stueck;
+    return t;
+  };
+  std::string woerter;
+  for (int i = 1; i <= 80; ++i) woerter += "wort" + std::to_string(i) + " ";
+  const std::string texte[] = {
+      woerter,
+      mal("12 345 3,5 kg. ", 40),
+      "Anfang" + std::string(300, ' ') + "Ende",
+      // A piece must not begin with ";", which would make it a comment.
+      mal("ab ", 83) + "x ;y " + mal("cd ", 30),
+      mal("(Test) E-Mail, ", 30),
+      mal(Cp("Größe ÄRGER Straße? "), 20),
+  };
+  for (const std::string& text : texte) {
+    SCOPED_TRACE(text.substr(0, 40));
+    ASSERT_GT(text.size(), 255u);
+    SprichZeile(text);
+    const std::string ganz = spur_;
+    spur_.clear();
+    const std::vector<std::string> zeilen = InZeilen(text);
+    EXPECT_GT(zeilen.size(), 1u);
+    std::string zusammen;
+    for (const std::string& z : zeilen) {
+      EXPECT_LE(z.size(), 255u);
+      EXPECT_NE(z.front(), ';');
+      zusammen += z;
+      SprichZeile(z);
+    }
+    EXPECT_EQ(zusammen, text);
+    EXPECT_EQ(spur_, ganz);
+    spur_.clear();
+  }
+  // Only a word longer than a line is cut within itself; a comment stays one
+  // line, and so does a text that fits.
+  const std::string lang(300, 'a');
+  EXPECT_EQ(InZeilen(lang + " b"),
+            (std::vector<std::string>{std::string(255, 'a'), std::string(45, 'a') + " b"}));
+  EXPECT_EQ(InZeilen(std::string(254, 'a') + ";;; b").front(), std::string(253, 'a'));
+  EXPECT_EQ(InZeilen(";" + woerter).size(), 1u);
+  EXPECT_EQ(InZeilen("kurz"), std::vector<std::string>{"kurz"});
+}
+
+// The words SprichZeile hands to word synthesis, without speaking.
+TEST(ZeilenWoerter, WieDerZeilensprecherSieAbgibt) {
+  EXPECT_EQ(ZeilenWoerter(Cp("Größe, E-Mail (Test) 3,5 kg.")),
+            (std::vector<std::string>{Cp("GröSe,"), "E", "Mail", "Test", "3,", "5", "kg."}));
+  EXPECT_EQ(ZeilenWoerter(Cp("ÖL")), std::vector<std::string>{Cp("öL")});
+  EXPECT_TRUE(ZeilenWoerter(";Kommentar").empty());
+  EXPECT_TRUE(ZeilenWoerter("").empty());
+  EXPECT_EQ(ZeilenWoerter("'!!!'"), std::vector<std::string>{""});
+}
+
 TEST(WortAbtrennen, ErstesTokenDerZeile) {
   struct Fall {
     const char* zeile;  // UTF-8

@@ -8,6 +8,7 @@
 // phonemes then neither maps them nor the sound servers' libraries behind
 // them, which was a third of its start-up time and a megabyte of its memory.
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -61,6 +62,7 @@ struct PortAudio {
   decltype(&::Pa_Terminate) Terminate;
   decltype(&::Pa_GetErrorText) GetErrorText;
   decltype(&::Pa_GetDefaultOutputDevice) GetDefaultOutputDevice;
+  decltype(&::Pa_GetDeviceCount) GetDeviceCount;
   decltype(&::Pa_GetDeviceInfo) GetDeviceInfo;
   decltype(&::Pa_OpenStream) OpenStream;
   decltype(&::Pa_StartStream) StartStream;
@@ -93,6 +95,7 @@ const PortAudio* Pa() {
         Hole(b, "Pa_Initialize", &p.Initialize) && Hole(b, "Pa_Terminate", &p.Terminate) &&
         Hole(b, "Pa_GetErrorText", &p.GetErrorText) &&
         Hole(b, "Pa_GetDefaultOutputDevice", &p.GetDefaultOutputDevice) &&
+        Hole(b, "Pa_GetDeviceCount", &p.GetDeviceCount) &&
         Hole(b, "Pa_GetDeviceInfo", &p.GetDeviceInfo) && Hole(b, "Pa_OpenStream", &p.OpenStream) &&
         Hole(b, "Pa_StartStream", &p.StartStream) && Hole(b, "Pa_StopStream", &p.StopStream) &&
         Hole(b, "Pa_AbortStream", &p.AbortStream) && Hole(b, "Pa_CloseStream", &p.CloseStream) &&
@@ -115,6 +118,38 @@ double GewuenschteLatenz(const PaDeviceInfo& info) {
 }
 
 double geoeffnete_latenz = -1;
+std::string gewaehltes_geraet;
+
+constexpr const char* kOhneBibliothek =
+    "die Tonbibliothek libportaudio.so.2 lässt sich nicht laden";
+
+// The library loaded and started, with standard error kept quiet; nullptr,
+// with the reason, when either fails. Each success needs a Terminate.
+const PortAudio* Starten(std::string* meldung) {
+  const PortAudio* pa = Pa();
+  if (!pa) {
+    if (meldung) *meldung = kOhneBibliothek;
+    return nullptr;
+  }
+  if (const PaError fehler = pa->Initialize(); fehler != paNoError) {
+    if (meldung) *meldung = pa->GetErrorText(fehler);
+    return nullptr;
+  }
+  return pa;
+}
+
+// The output devices of a started library, with their numbers.
+std::vector<std::pair<PaDeviceIndex, Geraet>> Ausgaenge(const PortAudio& pa) {
+  std::vector<std::pair<PaDeviceIndex, Geraet>> liste;
+  const PaDeviceIndex standard = pa.GetDefaultOutputDevice();
+  const PaDeviceIndex anzahl = pa.GetDeviceCount();
+  for (PaDeviceIndex i = 0; i < anzahl; ++i) {
+    const PaDeviceInfo* info = pa.GetDeviceInfo(i);
+    if (!info || info->maxOutputChannels <= 0 || !info->name) continue;
+    liste.push_back({i, Geraet{info->name, i == standard}});
+  }
+  return liste;
+}
 
 // What the sink writes to: a sound device's output stream, or a stand-in.
 class Strom {
@@ -284,16 +319,19 @@ bool OeffneGeraet(std::string* meldung) {
   const PortAudio* pa = nullptr;
   {
     StillerFehlerkanal still;
-    pa = Pa();
-    if (!pa) {
-      if (meldung) *meldung = "the sound library (libportaudio.so.2) cannot be loaded";
-      return false;
+    pa = Starten(meldung);
+    if (!pa) return false;
+    PaDeviceIndex geraet = paNoDevice;
+    if (gewaehltes_geraet.empty()) {
+      geraet = pa->GetDefaultOutputDevice();
+    } else {
+      for (const auto& [nummer, g] : Ausgaenge(*pa)) {
+        if (g.name == gewaehltes_geraet) {
+          geraet = nummer;
+          break;
+        }
+      }
     }
-    if (const PaError fehler = pa->Initialize(); fehler != paNoError) {
-      if (meldung) *meldung = pa->GetErrorText(fehler);
-      return false;
-    }
-    const PaDeviceIndex geraet = pa->GetDefaultOutputDevice();
     if (geraet != paNoDevice) {
       strom = OeffneStrom(*pa, geraet, 1);
       if (!strom) {
@@ -304,7 +342,10 @@ bool OeffneGeraet(std::string* meldung) {
     if (!strom) pa->Terminate();
   }
   if (!strom) {
-    if (meldung) *meldung = "no sound device can be opened";
+    if (meldung) {
+      *meldung = gewaehltes_geraet.empty() ? "kein Tonausgabegerät lässt sich öffnen"
+                                           : gewaehltes_geraet + " lässt sich nicht öffnen";
+    }
     return false;
   }
   auto pa_strom = std::make_unique<PaStrom>(*pa, strom, kanaele);
@@ -324,5 +365,36 @@ void OeffneErsatzgeraet(double latenz) {
 }
 
 Uhr::time_point ErsatzgeraetStillAb() { return ersatz ? ersatz->StillAb() : Uhr::now(); }
+
+bool Geraete(std::vector<Geraet>* liste, std::string* meldung) {
+  StillerFehlerkanal still;
+  const PortAudio* pa = Starten(meldung);
+  if (!pa) return false;
+  liste->clear();
+  for (auto& [nummer, g] : Ausgaenge(*pa)) liste->push_back(std::move(g));
+  pa->Terminate();
+  return true;
+}
+
+std::vector<std::string> PassendeGeraete(const std::vector<Geraet>& liste, std::string_view name) {
+  const auto klein = [](std::string_view s) {
+    std::string k(s);
+    for (char& c : k) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return k;
+  };
+  std::vector<std::string> passend;
+  for (const Geraet& g : liste) {
+    if (g.name == name) return {g.name};
+  }
+  const std::string gesucht = klein(name);
+  for (const Geraet& g : liste) {
+    const bool schon = std::find(passend.begin(), passend.end(), g.name) != passend.end();
+    if (!schon && klein(g.name).find(gesucht) != std::string::npos) passend.push_back(g.name);
+  }
+  return passend;
+}
+
+void WaehleGeraet(std::string name) { gewaehltes_geraet = std::move(name); }
+const std::string& GewaehltesGeraet() { return gewaehltes_geraet; }
 
 }  // namespace audio

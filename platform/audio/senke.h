@@ -9,6 +9,8 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace audio {
 
@@ -49,12 +51,30 @@ bool SenkeAbschliessen(std::string* fehler);
 // A sink that drops the samples and only counts them.
 std::unique_ptr<Klangsenke> StummeSenke();
 
-// Opens the sound device (the default output, one blocking stream kept open
-// until the sink is replaced) and makes it the sink of the run. Nothing of
-// the sound system's own diagnostics reaches the terminal. False, with the
-// reason in *meldung, when no device can be opened; the run's sink is then
-// left as it was.
+// Opens the sound device (the one WaehleGeraet chose, else the default
+// output; one blocking stream kept open until the sink is replaced) and makes
+// it the sink of the run. Nothing of the sound system's own diagnostics
+// reaches the terminal. False, with the reason in *meldung (German, for the
+// user), when no device can be opened; the run's sink is then left as it was.
 bool OeffneGeraet(std::string* meldung);
+
+// One output device of the sound system (PortAudio's).
+struct Geraet {
+  std::string name;
+  bool standard = false;  // the sound system's default output
+};
+// The output devices in the sound system's order. Loads the sound library,
+// as OeffneGeraet does, and only then. False, with the reason, when it cannot
+// be loaded or started.
+bool Geraete(std::vector<Geraet>* liste, std::string* meldung);
+// The names among the devices that a name the user gave means: the device
+// of exactly that name, else every device whose name contains it (upper and
+// lower case alike). The user's choice holds when this is one name.
+std::vector<std::string> PassendeGeraete(const std::vector<Geraet>& liste, std::string_view name);
+// The device OeffneGeraet opens from now on, by its full name (empty: the
+// default output), and the name chosen.
+void WaehleGeraet(std::string name);
+const std::string& GewaehltesGeraet();
 // The output latency of the open sound device in seconds, as the sound
 // system reports it for the stream (time from a sample's write to its
 // sound); negative while no device is open.
@@ -76,5 +96,15 @@ std::chrono::steady_clock::time_point ErsatzgeraetStillAb();
 // in *fehler, when it cannot be created. Sound beyond hoechstens samples is
 // left out, and completing the file then fails with the reason.
 bool OeffneWav(const std::string& pfad, std::string* fehler, uint64_t hoechstens = kWavHoechstens);
+// The WAV as a stream on fd (standard output, "--wav -"), for a player that
+// reads it as it comes: the header first, with the RIFF and data sizes
+// 0xFFFFFFFF as streaming writers put them (the length is not known yet),
+// then the samples, handed on at every wait and every few thousand samples.
+// When fd is a regular file that may be written at its start (not opened to
+// append) the sizes are put right when the output ends, if they fit. A reader
+// that has gone ends the program with exit code 1, without a word (where
+// SIGPIPE is not ignored, that signal has ended it before). False, with the
+// reason, when not even the header can be written.
+bool OeffneWavStrom(int fd, std::string* fehler);
 
 }  // namespace audio

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -19,6 +20,7 @@
 
 #include <fcntl.h>
 #include <sndfile.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/audio/senke.h"
@@ -155,7 +157,121 @@ class WavSenke : public Klangsenke {
   std::thread schreiber_;
 };
 
+// The stream: a plain 44-byte header, then little-endian samples written
+// through as they come, on the caller's thread (a player reads at the pace
+// of the sound, far behind the making of it).
+class WavStrom : public Klangsenke {
+ public:
+  static constexpr size_t kStueck = 4096;  // samples; under a tenth of a second
+  static constexpr uint32_t kUnbekannt = 0xFFFFFFFF;
+
+  explicit WavStrom(int fd) : fd_(fd) {
+    struct stat st {};
+    const int flags = ::fcntl(fd_, F_GETFL);
+    if (::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) && flags >= 0 && !(flags & O_APPEND)) {
+      anfang_ = ::lseek(fd_, 0, SEEK_CUR);
+    }
+    bytes_.reserve(kStueck * 2);
+  }
+  ~WavStrom() override { Abschliessen(nullptr); }
+  WavStrom(const WavStrom&) = delete;
+  WavStrom& operator=(const WavStrom&) = delete;
+
+  bool Kopf() {
+    Kopfzeilen(kUnbekannt, kUnbekannt);
+    return Leeren();
+  }
+
+  void Schreibe(std::span<const int16_t> proben) override {
+    geschrieben_ += proben.size();
+    for (const int16_t p : proben) {
+      const auto u = static_cast<uint16_t>(p);
+      bytes_.push_back(static_cast<char>(u & 0xFF));
+      bytes_.push_back(static_cast<char>(u >> 8));
+    }
+    if (bytes_.size() >= kStueck * 2) Leeren();
+  }
+  void Abwarten() override { Leeren(); }
+
+  bool Abschliessen(std::string* fehler) override {
+    if (!fertig_) {
+      fertig_ = true;
+      Leeren();
+      // A file, unlike a pipe, can have its sizes put right at the end.
+      const uint64_t daten = geschrieben_ * 2;
+      if (fehler_.empty() && anfang_ >= 0 && daten <= kUnbekannt - 36) {
+        bytes_.clear();
+        Kopfzeilen(static_cast<uint32_t>(36 + daten), static_cast<uint32_t>(daten));
+        if (::pwrite(fd_, bytes_.data(), bytes_.size(), anfang_) !=
+            static_cast<ssize_t>(bytes_.size())) {
+          fehler_ = std::strerror(errno);
+        }
+        bytes_.clear();
+      }
+    }
+    if (fehler && !fehler_.empty()) *fehler = fehler_;
+    return fehler_.empty();
+  }
+
+ private:
+  void Zahl(uint32_t wert, int bytes) {
+    for (int i = 0; i < bytes; ++i) bytes_.push_back(static_cast<char>(wert >> (8 * i) & 0xFF));
+  }
+  void Kopfzeilen(uint32_t riff, uint32_t daten) {
+    bytes_.append("RIFF");
+    Zahl(riff, 4);
+    bytes_.append("WAVEfmt ");
+    Zahl(16, 4);                     // size of the format chunk
+    Zahl(1, 2);                      // PCM
+    Zahl(1, 2);                      // mono
+    Zahl(Klangsenke::kRate, 4);      // samples per second
+    Zahl(Klangsenke::kRate * 2, 4);  // bytes per second
+    Zahl(2, 2);                      // bytes per sample
+    Zahl(16, 2);                     // bits per sample
+    bytes_.append("data");
+    Zahl(daten, 4);
+  }
+
+  // Writes what has been gathered. After the first failure nothing more is
+  // written; a reader that has gone ends the program.
+  bool Leeren() {
+    size_t da = 0;
+    while (fehler_.empty() && da < bytes_.size()) {
+      const ssize_t n = ::write(fd_, bytes_.data() + da, bytes_.size() - da);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && errno == EPIPE) {
+        fehler_ = std::strerror(EPIPE);
+        fertig_ = true;  // nothing more to do when the sink goes at exit
+        std::exit(1);
+      }
+      if (n <= 0) {
+        fehler_ = std::strerror(n < 0 ? errno : EIO);
+        break;
+      }
+      da += static_cast<size_t>(n);
+    }
+    bytes_.clear();
+    return fehler_.empty();
+  }
+
+  int fd_;
+  off_t anfang_ = -1;  // where the header stands in a file that can be rewritten
+  std::string bytes_;
+  std::string fehler_;
+  bool fertig_ = false;
+};
+
 }  // namespace
+
+bool OeffneWavStrom(int fd, std::string* fehler) {
+  auto strom = std::make_unique<WavStrom>(fd);
+  if (!strom->Kopf()) {
+    strom->Abschliessen(fehler);
+    return false;
+  }
+  SetzeSenke(std::move(strom));
+  return true;
+}
 
 bool OeffneWav(const std::string& pfad, std::string* fehler, uint64_t hoechstens) {
   SF_INFO info{};

@@ -437,6 +437,22 @@ bool SchreibeDateiAtomar(const std::string& pfad, std::string_view inhalt, std::
   return e == Einsetzen::Gelungen;
 }
 
+Zwischendatei::Zwischendatei(std::string_view name) {
+  std::string muster = TemporaererOrdner() + "/talvorex.XXXXXX";
+  if (::mkdtemp(muster.data()) == nullptr) {
+    grund_ = TemporaererOrdner() + ": " + std::strerror(errno);
+    return;
+  }
+  ordner_ = muster;
+  pfad_ = ordner_ + "/" + std::string(name);
+}
+
+Zwischendatei::~Zwischendatei() {
+  if (ordner_.empty()) return;
+  std::error_code fehler;
+  fs::remove_all(ordner_, fehler);
+}
+
 void SchreibfehlerAb(int n) { z.schreibfehler = n; }
 void SchreibfehlerBei(std::vector<std::string> namen) { z.schreibfehler_bei = std::move(namen); }
 void VorDemErsetzen(std::function<void(const std::string&)> haken) {

@@ -60,6 +60,24 @@ bool ErsetzeDurchNeue(const std::string& pfad, const std::string& neu,
 // same folder (pfad + ".XXXXXX.neu~", or pfad + ".neu~" of earlier versions).
 bool IstNeueDateiVon(const std::string& pfad, const std::string& neu);
 
+// --- A file of the program's own for one task ----------------------------
+// A name that no file of the user's can be: the file in a new folder below
+// $TMPDIR (else /tmp) that only the user may enter. The folder goes with all
+// it holds when the object goes.
+class Zwischendatei {
+ public:
+  explicit Zwischendatei(std::string_view name);
+  ~Zwischendatei();
+  Zwischendatei(const Zwischendatei&) = delete;
+  Zwischendatei& operator=(const Zwischendatei&) = delete;
+  // The file's path; empty when no folder could be made (Grund says why).
+  const std::string& Pfad() const { return pfad_; }
+  const std::string& Grund() const { return grund_; }
+
+ private:
+  std::string ordner_, pfad_, grund_;
+};
+
 // Fault injection for tests: the next n saves fail as if the disk were full
 // (0 turns it off); saves of the named files (as the caller names them)
 // fail so until the list is emptied.

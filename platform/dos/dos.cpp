@@ -1,11 +1,19 @@
 #include "platform/dos/dos.h"
 
+#include <array>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <vector>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -100,6 +108,93 @@ std::string DatenDatei(const std::string& name) {
     }
   }
   return name;
+}
+
+namespace {
+
+// The files whose presence makes the current directory the working folder.
+constexpr std::array<const char*, 5> kEigeneDateien = {"SETUP.DAT", "LSTPEGEL.DAT", "LX.IDX",
+                                                       "LX.PDF", "LX.NEU"};
+
+struct OrdnerWahl {
+  bool getroffen = false;
+  std::string umgebung;  // the variables it was made under
+  std::string ordner;    // empty: the current directory
+};
+OrdnerWahl wahl;
+
+// A variable's value; unset and empty read the same, as both mean "not given".
+std::string Variable(const char* name) {
+  const char* wert = std::getenv(name);
+  return wert ? std::string(wert) : std::string();
+}
+
+std::string Heimordner() {
+  if (std::string home = Variable("HOME"); !home.empty() && home.front() == '/') return home;
+  std::vector<char> puffer(16384);
+  struct passwd eintrag {};
+  struct passwd* gefunden = nullptr;
+  if (::getpwuid_r(::getuid(), &eintrag, puffer.data(), puffer.size(), &gefunden) == 0 &&
+      gefunden && gefunden->pw_dir && gefunden->pw_dir[0] == '/') {
+    return gefunden->pw_dir;
+  }
+  return {};
+}
+
+const std::string& GewaehlterOrdner() {
+  const std::string eigener = Variable("TALVOREX_ORDNER");
+  const std::string daten = Variable("XDG_DATA_HOME");
+  std::string umgebung = eigener + '\0' + daten + '\0' + Variable("HOME");
+  if (wahl.getroffen && wahl.umgebung == umgebung) return wahl.ordner;
+  wahl = {true, std::move(umgebung), {}};
+  if (!eigener.empty()) {
+    if (eigener != ".") wahl.ordner = eigener;
+    return wahl.ordner;
+  }
+  for (const char* name : kEigeneDateien) {
+    if (::access(name, F_OK) == 0) return wahl.ordner;
+  }
+  if (!daten.empty() && daten.front() == '/') {
+    wahl.ordner = daten + "/talvorex";
+  } else if (const std::string home = Heimordner(); !home.empty()) {
+    wahl.ordner = home + "/.local/share/talvorex";
+  }
+  return wahl.ordner;
+}
+
+}  // namespace
+
+std::string ImArbeitsordner(std::string_view name) {
+  const std::string& ordner = GewaehlterOrdner();
+  if (ordner.empty()) return std::string(name);
+  std::string pfad = ordner;
+  if (pfad.back() != '/') pfad += '/';
+  pfad += name;
+  return pfad;
+}
+
+std::string Arbeitsordner() {
+  const std::string& ordner = GewaehlterOrdner();
+  return ordner.empty() ? std::string(".") : ordner;
+}
+
+bool ArbeitsordnerAnlegen(std::string* grund) {
+  const std::string& ordner = GewaehlterOrdner();
+  if (ordner.empty()) return true;
+  // Folder by folder from the top, each made private, as the folders of a
+  // user's data should be; those that are there stay as they are.
+  for (size_t ende = ordner.find('/', 1);; ende = ordner.find('/', ende + 1)) {
+    const std::string teil = ordner.substr(0, ende);
+    if (::mkdir(teil.c_str(), 0700) != 0 && errno != EEXIST) {
+      if (grund) *grund = teil + ": " + std::strerror(errno);
+      return false;
+    }
+    if (ende == std::string::npos) break;
+  }
+  struct stat st {};
+  const int fehler = ::stat(ordner.c_str(), &st) != 0 ? errno : S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+  if (fehler != 0 && grund) *grund = ordner + ": " + std::strerror(fehler);
+  return fehler == 0;
 }
 
 void SetzeSpeicherBudget(uint64_t bytes) {

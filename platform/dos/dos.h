@@ -36,6 +36,30 @@ void VorstellenUm(uint32_t ms);
 // by the file talvorex-quelldaten the build writes beside the program).
 // Returns the name itself when none has it.
 std::string DatenDatei(const std::string& name);
+
+// --- The working folder ------------------------------------------------------
+// The program's own files (SETUP.DAT, LSTPEGEL.DAT, LX.IDX, LX.PDF, LX.NEU
+// and what their updates write beside them; any other settings file of the
+// program's own belongs there too) live in one folder:
+//   - $TALVOREX_ORDNER when it is set and not empty ("." is the current
+//     directory);
+//   - else the current directory when it holds any of the five already (an
+//     installation in the DOS manner keeps working);
+//   - else $XDG_DATA_HOME/talvorex ($HOME/.local/share/talvorex when that is
+//     unset, empty or not absolute).
+// The choice is made at the first call and kept for the run; it is made
+// again only when one of those three variables has changed (tests).
+//
+// The path of the program's own file `name`: the bare name when the folder
+// is the current directory. Nothing is created.
+std::string ImArbeitsordner(std::string_view name);
+// The folder itself ("." for the current directory).
+std::string Arbeitsordner();
+// Makes the folder, and the folders above it that are missing, readable by
+// the user alone (mode 0700), as a writer needs it before its first file.
+// False, with the reason, when it cannot be made.
+bool ArbeitsordnerAnlegen(std::string* grund = nullptr);
+
 // The program's own path (argv[0] resolved), set at start.
 void SetzeProgrammPfad(const std::string& pfad);
 const std::string& ProgrammPfad();

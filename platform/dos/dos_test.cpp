@@ -1,5 +1,9 @@
 #include "platform/dos/dos.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include "platform/audio/senke.h"
@@ -36,6 +40,35 @@ TEST(Uhr, VirtualClockTicksAt18Point2PerSecond) {
   dos::VorstellenUm(9000);
   EXPECT_EQ(dos::Ticks(), 182u);
   dos::VirtuelleUhr(false);
+}
+
+// The working folder named by TALVOREX_ORDNER: the names of the program's
+// files in it, and the folders made for the first write, the user's alone;
+// a file in the way is said, with its name.
+TEST_F(SchreibeDateiAtomar, ArbeitsordnerWirdBeimErstenSchreibenAngelegt) {
+  const std::string ordner = (ordner_ / "a" / "b").string();
+  setenv("TALVOREX_ORDNER", ordner.c_str(), 1);
+  EXPECT_EQ(dos::Arbeitsordner(), ordner);
+  EXPECT_EQ(dos::ImArbeitsordner("SETUP.DAT"), ordner + "/SETUP.DAT");
+  EXPECT_FALSE(fs::exists(ordner_ / "a"));
+  std::string grund;
+  EXPECT_TRUE(dos::ArbeitsordnerAnlegen(&grund)) << grund;
+  EXPECT_EQ(fs::status(ordner_ / "a").permissions(), fs::perms::owner_all);
+  EXPECT_EQ(fs::status(ordner).permissions(), fs::perms::owner_all);
+  EXPECT_TRUE(dos::ArbeitsordnerAnlegen(&grund)) << "a second time";
+
+  std::ofstream(ordner_ / "datei") << "x";
+  const std::string versperrt = (ordner_ / "datei" / "c").string();
+  setenv("TALVOREX_ORDNER", versperrt.c_str(), 1);
+  EXPECT_FALSE(dos::ArbeitsordnerAnlegen(&grund));
+  EXPECT_EQ(grund, versperrt + ": " + std::strerror(ENOTDIR));
+  setenv("TALVOREX_ORDNER", (ordner_ / "datei").c_str(), 1);
+  EXPECT_FALSE(dos::ArbeitsordnerAnlegen(&grund));
+
+  setenv("TALVOREX_ORDNER", ".", 1);
+  EXPECT_EQ(dos::Arbeitsordner(), ".");
+  EXPECT_EQ(dos::ImArbeitsordner("LX.PDF"), "LX.PDF");
+  EXPECT_TRUE(dos::ArbeitsordnerAnlegen(&grund));
 }
 
 }  // namespace

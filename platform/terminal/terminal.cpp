@@ -60,19 +60,20 @@ std::string Faehigkeit(const char* name) {
 // the curses library behind.
 std::string TerminalUnbrauchbar() {
   const char* typ = std::getenv("TERM");
-  if (typ == nullptr || *typ == '\0') return "TERM is not set, so the terminal type is not known";
-  const std::string name = std::string("terminal type \"") + typ + "\" (TERM)";
+  if (typ == nullptr || *typ == '\0')
+    return "TERM ist nicht gesetzt, der Terminaltyp ist also nicht bekannt";
+  const std::string name = std::string("der Terminaltyp \"") + typ + "\" (TERM)";
   int fehler = 0;
   if (setupterm(typ, STDOUT_FILENO, &fehler) != OK) {
-    if (fehler == 0) return name + " is not in the terminal database";
-    if (fehler == 1) return name + " is a hardcopy terminal and cannot show the full screen";
-    return "the terminal database (terminfo) cannot be found";
+    if (fehler == 0) return name + " steht nicht in der Terminal-Datenbank";
+    if (fehler == 1) return name + " ist ein Druckterminal und kann kein Vollbild zeigen";
+    return "die Terminal-Datenbank (terminfo) ist nicht zu finden";
   }
   // A terminal that cannot place the cursor (TERM=dumb) would show the
   // screen as a stream of characters.
   const bool platziert = !Faehigkeit("cup").empty();
   del_curterm(cur_term);
-  if (!platziert) return name + " cannot place the cursor, so it cannot show the full screen";
+  if (!platziert) return name + " kann den Cursor nicht setzen und so kein Vollbild zeigen";
   return {};
 }
 
@@ -127,7 +128,7 @@ std::string Terminal::Rueckweg() const {
 bool Terminal::Oeffnen(std::string* grund) {
   if (offen_) return true;
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-    if (grund) *grund = "the full-screen program needs a terminal";
+    if (grund) *grund = "das Vollbildprogramm braucht ein Terminal";
     return false;
   }
   // Only the character type: the rest of the program keeps the C locale's
@@ -136,7 +137,7 @@ bool Terminal::Oeffnen(std::string* grund) {
   std::setlocale(LC_CTYPE, "");
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
   if (tcgetattr(STDIN_FILENO, &modi_vorher_) != 0) {
-    if (grund) *grund = "the full-screen program needs a terminal";
+    if (grund) *grund = "das Vollbildprogramm braucht ein Terminal";
     return false;
   }
   if (std::string warum = TerminalUnbrauchbar(); !warum.empty()) {
@@ -145,7 +146,7 @@ bool Terminal::Oeffnen(std::string* grund) {
   }
   screen_ = newterm(nullptr, stdout, stdin);
   if (screen_ == nullptr) {
-    if (grund) *grund = "curses cannot start on this terminal";
+    if (grund) *grund = "curses startet auf diesem Terminal nicht";
     return false;
   }
   raw();

@@ -13,6 +13,11 @@ namespace {
 
 constexpr std::array<int, 3> kEndeSignale = {SIGTERM, SIGHUP, SIGINT};
 constexpr std::array<int, 6> kAbsturzSignale = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGQUIT};
+// A write into a pipe whose reader has gone (--wav - | aplay, --trace - | head)
+// ends the program as that signal does, quietly, but with the terminal put
+// back first, as after a crash signal. Inherited as ignored it stays so (the
+// write then fails with EPIPE).
+constexpr int kRohrSignal = SIGPIPE;
 
 // Read by the signal handler: fixed storage, no allocation.
 struct Schutz {
@@ -92,6 +97,8 @@ void HandlerSetzen() {
     sigaction(s, &neu, nullptr);
   }
   for (int s : kAbsturzSignale) sigaction(s, &neu, &schutz.vorher[s]);
+  sigaction(kRohrSignal, nullptr, &schutz.vorher[kRohrSignal]);
+  if (schutz.vorher[kRohrSignal].sa_handler != SIG_IGN) sigaction(kRohrSignal, &neu, nullptr);
   sigaction(SIGALRM, &neu, &schutz.vorher[SIGALRM]);
 }
 
@@ -100,6 +107,7 @@ void HandlerEntfernen() {
   schutz.handler_gesetzt = false;
   for (int s : kEndeSignale) sigaction(s, &schutz.vorher[s], nullptr);
   for (int s : kAbsturzSignale) sigaction(s, &schutz.vorher[s], nullptr);
+  sigaction(kRohrSignal, &schutz.vorher[kRohrSignal], nullptr);
   sigaction(SIGALRM, &schutz.vorher[SIGALRM], nullptr);
 }
 

@@ -2,7 +2,8 @@
 // program ends: at exit, on SIGTERM, SIGHUP and SIGINT (then the program
 // ends with 128 + the signal), and on a crash signal (SIGSEGV, SIGABRT,
 // SIGBUS, SIGFPE, SIGILL, SIGQUIT: restored, then the signal goes on to its
-// earlier action, so a core dump or a sanitizer's report still happens).
+// earlier action, so a core dump or a sanitizer's report still happens), and
+// the same on SIGPIPE unless it was ignored.
 // The front ends that change the terminal's modes register here.
 #pragma once
 

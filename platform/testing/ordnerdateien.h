@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -26,11 +27,34 @@ class EigenerOrdner {
   }
   // Back to where the test started; the directory goes with all it holds.
   void OrdnerVerlassen() {
+    if (tmp_gesetzt_) {
+      if (tmp_alt_) {
+        setenv("TMPDIR", tmp_alt_->c_str(), 1);
+      } else {
+        unsetenv("TMPDIR");
+      }
+      tmp_gesetzt_ = false;
+    }
     std::filesystem::current_path(alt_);
     std::filesystem::remove_all(ordner_);
   }
+  // A temporary folder inside the test's own, $TMPDIR until the test leaves
+  // its directory: what the program keeps there can be seen.
+  std::filesystem::path EigenesTmp() {
+    const std::filesystem::path tmp = ordner_ / "tmp";
+    std::filesystem::create_directory(tmp);
+    if (!tmp_gesetzt_) {
+      const char* alt = getenv("TMPDIR");
+      tmp_alt_ = alt ? std::optional<std::string>(alt) : std::nullopt;
+      tmp_gesetzt_ = true;
+    }
+    setenv("TMPDIR", tmp.c_str(), 1);
+    return tmp;
+  }
 
   std::filesystem::path alt_, ordner_;
+  std::optional<std::string> tmp_alt_;
+  bool tmp_gesetzt_ = false;
 };
 
 class Ordnerdateien : public EigenerOrdner {

@@ -5,7 +5,9 @@
 # a pronunciation stored in the lexicon dialog and then heard from the
 # lexicon; back to the menu, where the word, line and whole-text commands
 # read what the editor used last; a new text saved under a name; a long file
-# loaded and read aloud until a key is pressed; Alt+X.
+# loaded and read aloud until a key is pressed; Alt+X. The lexicon goes to
+# the working folder of a fresh user; a file of the user's named "temp"
+# stays as it is, the whole text is read through a private copy.
 set -u
 . "$(dirname "$0")/lib.sh"
 programm=$1
@@ -13,6 +15,8 @@ cd "$E2E_TMP"
 spur="$E2E_TMP/spur.txt"
 
 printf 'Guten Tag, Welt.\r\nDas Haus hat 12 Fenster.\r\nEnde.\r\n' >brief.txt
+printf 'meins\n' >temp
+mkdir -p "$E2E_TMP/tmp"
 # Lines long enough that a key sent when one begins arrives while it is spoken.
 {
   printf 'Anfang leise.\r\n'
@@ -47,7 +51,7 @@ sage() {
 }
 zeile() { e2e_zeile p "$1"; }
 
-e2e_start p "cd '$E2E_TMP' && XDG_CONFIG_HOME='$E2E_TMP/cfg' \"$programm\" --trace spur.txt --wav ton.wav brief.txt; echo \"ENDE rc=\$?\"; sleep 60"
+e2e_start p "cd '$E2E_TMP' && TMPDIR='$E2E_TMP/tmp' XDG_CONFIG_HOME='$E2E_TMP/cfg' \"$programm\" --trace spur.txt --wav ton.wav brief.txt; echo \"ENDE rc=\$?\"; sleep 60"
 e2e_warte p "Esc, F10 = Ende Editor"
 e2e_warte p "Datei: BRIEF.TXT"
 [ "$(zeile 5)" = "Guten Tag, Welt." ] || e2e_fehler p "Text nicht im Fenster"
@@ -76,8 +80,9 @@ e2e_tasten p Enter
 warte_spur '^word "endet"$'
 [ "$(seit | grep -E '^(phonemes "hau:s"|pause 500)$' | tr '\n' '|')" = 'phonemes "hau:s"|pause 500|' ] ||
   e2e_fehler p "Aussprache nicht gesprochen und gewartet"
-grep -q 'hau:s' LX.PDF 2>/dev/null || e2e_fehler p "LX.PDF ohne den Eintrag"
-[ -s LX.IDX ] || e2e_fehler p "kein LX.IDX"
+grep -q 'hau:s' "$E2E_DATEN/LX.PDF" 2>/dev/null || e2e_fehler p "LX.PDF ohne den Eintrag"
+[ -s "$E2E_DATEN/LX.IDX" ] || e2e_fehler p "kein LX.IDX"
+[ -e LX.PDF ] && e2e_fehler p "LX.PDF im aktuellen Ordner"
 # Now F4 takes the word from the lexicon: 70 ms, then the stored phonemes.
 marke
 e2e_tasten p F4
@@ -105,7 +110,8 @@ sage "Haus" "Haus" w
 e2e_tasten p M-a
 e2e_warte p "lles            F6" 5
 sage "Guten Tag, Welt. Das Haus hat 12 Fenster. Ende." "Ende." l
-cmp -s temp brief.txt || e2e_fehler p "temp hat nicht den Text"
+[ "$(cat temp)" = meins ] || e2e_fehler p "temp des Benutzers verändert"
+[ -z "$(ls -A "$E2E_TMP/tmp")" ] || e2e_fehler p "Kopie bleibt: $(ls -A "$E2E_TMP/tmp")"
 
 # A new text, saved under a name with F2: the name dialog, then the display.
 marke
@@ -134,14 +140,18 @@ e2e_warte p "/LANG.TXT"
 e2e_warte p "Zeile 1     Spalte 1 "
 [ "$(zeile 5)" = "Anfang leise." ] || e2e_fehler p "lang.txt nicht geladen"
 
-# F6 reads it through "temp"; a key pressed once the second line has begun
-# stops the reading at the end of a line, and it is not typed.
+# F6 reads it through a copy in a folder of its own; a key pressed once the
+# second line has begun stops the reading at the end of a line, and it is not
+# typed.
 marke
 e2e_tasten p F6
 for ((i = 0; i < 2000; i++)); do
   seit 2>/dev/null | grep -q '^word "Zeile"$' && break
   sleep 0.005
 done
+kopie=$(ls -d "$E2E_TMP/tmp"/talvorex.*)
+[ "$(stat -c %a "$kopie")" = 700 ] || e2e_fehler p "Ordner der Kopie nicht 700"
+cmp -s "$kopie/temp" lang.txt || e2e_fehler p "die Kopie hat nicht den geladenen Text"
 e2e_tasten p q
 groesse=-1
 for ((i = 0; i < 100; i++)); do
@@ -156,7 +166,8 @@ seit | grep -q '^word "Schlusswort."$' && e2e_fehler p "die Taste hat das Vorles
 [ "$(seit | grep -E '^(word|rate|pause 400)' | tail -n 3 | tr '\n' '|')" = 'word "leise."|rate 12000|pause 400|' ] ||
   e2e_fehler p "nicht am Ende einer Zeile aufgehört"
 [ "$zeilen" = 2 ] || echo "Hinweis: das Vorlesen endete erst nach Zeile $zeilen" >&2
-cmp -s temp lang.txt || e2e_fehler p "temp hat nicht den geladenen Text"
+[ "$(cat temp)" = meins ] || e2e_fehler p "temp des Benutzers verändert"
+[ -z "$(ls -A "$E2E_TMP/tmp")" ] || e2e_fehler p "Kopie bleibt: $(ls -A "$E2E_TMP/tmp")"
 [ "$(zeile 5)" = "Anfang leise." ] || e2e_fehler p "die Taste wurde getippt"
 sage "anton" "anton" F7
 

@@ -17,10 +17,18 @@
 #   E2E_TMP                     a scratch folder
 #   E2E_ZEILEN                  25, or 24 when TALVOREX_E2E_ZEILEN=24: CTest
 #                               runs every script at both sizes
+#   E2E_DATEN                   the working folder of the scripts' user, a
+#                               fresh one whose home is in the scratch folder
 
 E2E_SOCKET="talvorex-e2e-$$"
 E2E_TMP=$(mktemp -d)
 E2E_ZEILEN=${TALVOREX_E2E_ZEILEN:-25}
+# The programs' own files go where a fresh user's go, never into the home of
+# whoever runs the tests.
+export HOME="$E2E_TMP/heim"
+mkdir -p "$HOME"
+unset XDG_DATA_HOME XDG_CONFIG_HOME TALVOREX_ORDNER TALVOREX_AUSGABE
+E2E_DATEN="$HOME/.local/share/talvorex"
 
 e2e_tmux() { tmux -L "$E2E_SOCKET" -f /dev/null "$@"; }
 

@@ -85,6 +85,6 @@ e2e_warte p "ENDE rc=0" 10
 # A terminal type that is not in the terminal database.
 e2e_start t "TERM=nixda \"$programm\"; echo \"ENDE rc=\$?\"; sleep 60"
 e2e_warte t "ENDE rc=2" 5
-e2e_bildschirm t | grep -qF 'talvorex: terminal type "nixda" (TERM) is not in the terminal database' ||
+e2e_bildschirm t | grep -qF 'talvorex: der Terminaltyp "nixda" (TERM) steht nicht in der Terminal-Datenbank' ||
   e2e_fehler t "unbekannter Terminaltyp nicht genannt"
 echo OK

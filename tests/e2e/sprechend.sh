@@ -182,8 +182,8 @@ sleep 0.5
 sage "editor be endet" "endet" Escape
 e2e_tasten p M-x
 e2e_warte p "ENDE rc=0" 10
-grep -qx $'SPRACHFUEHRUNG:\r' SPRECHEN.DAT && grep -qx $'AUS\r' SPRECHEN.DAT ||
-  e2e_fehler p "SPRECHEN.DAT merkt sich nicht AUS: $(cat -A SPRECHEN.DAT)"
+grep -qx $'SPRACHFUEHRUNG:\r' "$E2E_DATEN/SPRECHEN.DAT" && grep -qx $'AUS\r' "$E2E_DATEN/SPRECHEN.DAT" ||
+  e2e_fehler p "SPRECHEN.DAT merkt sich nicht AUS: $(cat -A "$E2E_DATEN/SPRECHEN.DAT")"
 
 # The next start remembers it: silent; Ctrl+Alt+S on, and the start after
 # that speaks again without the option.

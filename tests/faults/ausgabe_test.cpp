@@ -25,8 +25,9 @@ const Fall kFaelle[] = {
      "ton.wav"},
     {"trace", "--say \"hallo welt\" --wav \"$D/../ton.wav\" --trace /dev/full", false, "trace"},
     {"trace to standard output",
-     "--say \"hallo welt\" --wav \"$D/../ton.wav\" --trace - >/dev/full", false, "output"},
-    {"phonemes", "--phonemes hallo welt >/dev/full", false, "output"},
+     "--say \"hallo welt\" --wav \"$D/../ton.wav\" --trace - >/dev/full", false, "Standardausgabe"},
+    {"phonemes", "--phonemes hallo welt >/dev/full", false, "Standardausgabe"},
+    {"wav to standard output", "--say \"hallo welt\" --wav - >/dev/full", false, "WAV-Strom"},
 };
 
 struct Ergebnis {

@@ -46,7 +46,7 @@ d=$(ordner ton)
 rc=$?
 [ $rc = 0 ] || fehler "ohne Tongerät: rc=$rc"
 grep -q '^word "welt"$' "$d/spur.txt" || fehler "ohne Tongerät nicht zu Ende gesprochen"
-if grep -q "no sound" "$d/meldung.txt"; then
+if grep -q "kein Ton" "$d/meldung.txt"; then
   [ "$(wc -l <"$d/meldung.txt")" = 1 ] || fehler "Meldung ohne Tongerät nicht genau eine Zeile: $(cat "$d/meldung.txt")"
   echo "ohne Tongerät: gesprochen, eine Meldung"
 else
@@ -64,7 +64,7 @@ for groesse in 0 10 30000; do
   [ $rc = 0 ] || fehler "Lautbank mit $groesse Bytes: rc=$rc"
   [ "$(grep -c 'TALVOREX.DAT' "$d/meldung.txt")" = 1 ] ||
     fehler "Lautbank mit $groesse Bytes nicht genau einmal gemeldet: $(cat "$d/meldung.txt")"
-  grep -q "too short ($groesse bytes)" "$d/meldung.txt" || fehler "Meldung nennt die Größe nicht: $(cat "$d/meldung.txt")"
+  grep -q "ist zu kurz ($groesse Bytes)" "$d/meldung.txt" || fehler "Meldung nennt die Größe nicht: $(cat "$d/meldung.txt")"
   grep -q '^word "Zeile."$' "$d/spur.txt" || fehler "Lautbank mit $groesse Bytes: nicht bis zum Ende gelesen"
   [ -s "$d/ton.wav" ] || fehler "Lautbank mit $groesse Bytes: keine WAV-Datei"
 done
@@ -73,7 +73,8 @@ echo "kurze Lautbank: einmal gemeldet, weitergelesen"
 # --- A current directory that cannot be written --------------------------------
 d=$(ordner nurlesen)
 printf 'Hallo Welt.\n' >"$d/text.txt"
-(cd "$d" && "$lexikon" add Apfel apfel >/dev/null) || fehler "Lexikon nicht angelegt"
+# The lexicon in the folder itself, as a DOS installation keeps it.
+(cd "$d" && TALVOREX_ORDNER=. "$lexikon" add Apfel apfel >/dev/null) || fehler "Lexikon nicht angelegt"
 cp "$d/LX.PDF" "$E2E_TMP/alt.pdf"
 cp "$d/LX.IDX" "$E2E_TMP/alt.idx"
 gesperrt=""
@@ -142,7 +143,7 @@ if [ -n "$als_anderer" ]; then
   (cd "$d" && $als_anderer "$programm" --say "hallo welt" --wav "$d/ton.wav" --trace "$d/spur.txt" 2>"$d/meldung.txt")
   rc=$?
   [ $rc = 0 ] || fehler "unlesbare Lautbank: rc=$rc"
-  [ "$(grep -c 'TALVOREX.DAT cannot be read' "$d/meldung.txt")" = 1 ] ||
+  [ "$(grep -c 'TALVOREX.DAT kann nicht gelesen werden' "$d/meldung.txt")" = 1 ] ||
     fehler "unlesbare Lautbank nicht genau einmal gemeldet: $(cat "$d/meldung.txt")"
   grep -q '^word "welt"$' "$d/spur.txt" || fehler "unlesbare Lautbank: nicht zu Ende gesprochen"
   echo "unlesbare Lautbank: einmal gemeldet, weiter"

@@ -88,7 +88,7 @@ echo \"ENDE rc=\$?\"; stty -a; sleep 60"
   [ "$(od -An -c "$d/BRIEF.TXT.sav" 2>/dev/null | tr -s ' ')" = "$(printf 'Neu Alter Brief.\r\n' | od -An -c | tr -s ' ')" ] ||
     e2e_fehler "$name" "Notkopie fehlt oder falsch: $(cat "$d/BRIEF.TXT.sav" 2>&1)"
   [ "$(cat "$d/BRIEF.TXT")" = "$(printf 'Alter Brief.\r')" ] || e2e_fehler "$name" "BRIEF.TXT verändert"
-  [ "$(cat "$E2E_TMP/fehler.$name")" = "talvorex: ended by SIG$sig; the text that was not saved is in $d/BRIEF.TXT.sav" ] ||
+  [ "$(cat "$E2E_TMP/fehler.$name")" = "talvorex: durch SIG$sig beendet; der nicht gesicherte Text steht in $d/BRIEF.TXT.sav" ] ||
     e2e_fehler "$name" "Meldung auf stderr: $(cat "$E2E_TMP/fehler.$name")"
   keine_reste "$name" "$d"
   echo "SIG$sig mit Text: $ende, Notkopie BRIEF.TXT.sav, Terminal wiederhergestellt"
@@ -124,7 +124,7 @@ e2e_tasten klein Escape
 e2e_tasten klein M-x
 e2e_warte klein "ENDE rc=0" 10
 e2e_wiederhergestellt klein
-[ -s "$E2E_TMP/klein/SETUP.DAT" ] || e2e_fehler klein "SETUP.DAT nach dem Ende fehlt"
+[ -s "$E2E_DATEN/SETUP.DAT" ] || e2e_fehler klein "SETUP.DAT nach dem Ende fehlt"
 echo "zu kleines Terminal: Hinweis, dann wieder der Bildschirm"
 
 # --- A short sample bank: one message box, then the program goes on ---------------
@@ -150,7 +150,7 @@ e2e_wiederhergestellt bank
 echo "kurze Lautbank: eine Meldung, weiter"
 
 # --- No sound device (without --wav), where the machine has none ------------------
-if "$programm" --say x 2>&1 >/dev/null | grep -q "no sound"; then
+if "$programm" --say x 2>&1 >/dev/null | grep -q "kein Ton"; then
   mkdir -p "$E2E_TMP/ohne_ton" "$E2E_TMP/cfg.ohne"
   e2e_start ohne "cd '$E2E_TMP/ohne_ton' && XDG_CONFIG_HOME='$E2E_TMP/cfg.ohne' \"$programm\"; echo \"ENDE rc=\$?\"; stty -a; sleep 60"
   e2e_warte ohne "TALVOREX Version 4.01s"
@@ -164,7 +164,9 @@ else
   echo "SKIP: this machine has a sound device; the full-screen run without one is not staged"
 fi
 
-# --- A folder it cannot write: the end says so and still ends cleanly --------------
+# --- A working folder it cannot write (named by TALVOREX_ORDNER, or one that
+# cannot be made in a home it cannot write): the end says so and still ends
+# cleanly ---------------------------------------------------------------------------
 d="$E2E_TMP/nurlesen"
 mkdir -p "$d"
 gesperrt=""
@@ -176,15 +178,18 @@ elif mount -t tmpfs -o size=1m tmpfs "$d" 2>/dev/null; then
   mount -o remount,ro "$d" && gesperrt=ja
 fi
 if [ -n "$gesperrt" ]; then
-  lauf ro "$d"
-  bereit ro
-  e2e_tasten ro M-x
-  e2e_warte ro "Die Einstellungen konnten nicht gesichert werden." 10
-  e2e_tasten ro Enter
-  e2e_warte ro "ENDE rc=0" 10
-  e2e_wiederhergestellt ro
-  [ -z "$(ls -A "$d")" ] || e2e_fehler ro "im schreibgeschützten Ordner steht etwas: $(ls -A "$d")"
-  echo "schreibgeschützter Ordner: Meldung beim Ende, sauber beendet"
+  for fall in "ro TALVOREX_ORDNER=." "heim HOME='$d'"; do
+    name=${fall%% *}
+    lauf "$name" "$([ "$name" = ro ] && echo "$d" || echo "$E2E_TMP/heim_ro")" "${fall#* }"
+    bereit "$name"
+    e2e_tasten "$name" M-x
+    e2e_warte "$name" "Die Einstellungen konnten nicht gesichert werden." 10
+    e2e_tasten "$name" Enter
+    e2e_warte "$name" "ENDE rc=0" 10
+    e2e_wiederhergestellt "$name"
+    [ -z "$(ls -A "$d")" ] || e2e_fehler "$name" "im schreibgeschützten Ordner steht etwas: $(ls -A "$d")"
+  done
+  echo "schreibgeschützter Arbeitsordner: Meldung beim Ende, sauber beendet"
 else
   echo "SKIP: running as root without permission to mount a read-only tmpfs; the unwritable folder is not staged"
 fi

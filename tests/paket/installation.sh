@@ -83,7 +83,7 @@ grep -q '^word "Tag."$' "$woanders/spur.txt" || fehler "--say nicht gesprochen"
 mkdir -p "$E2E_TMP/los/bin"
 cp "$ziel/bin/talvorex" "$E2E_TMP/los/bin/"
 (cd "$woanders" && "${ohne_daten[@]}" "$E2E_TMP/los/bin/talvorex" --say "Tag" --wav los.wav 2>los.txt)
-grep -q "Sample bank TALVOREX.DAT not found" "$woanders/los.txt" ||
+grep -q "Lautbank TALVOREX.DAT fehlt" "$woanders/los.txt" ||
   fehler "ohne Daten beiseite: $(cat "$woanders/los.txt")"
 
 # The help, in the full-screen program: the help menu's first topic.

@@ -12,6 +12,7 @@
 #include "lexicon/lexikon.h"
 #include "platform/cp437/cp437.h"
 #include "platform/dos/dateien.h"
+#include "platform/dos/dos.h"
 
 namespace lexwerkzeug {
 
@@ -56,8 +57,8 @@ struct Abbild {
 Abbild Lesen() {
   lexikon::LexVollenden();
   Abbild a;
-  a.daten_da = dos::LiesDatei(lexikon::kLexDaten, &a.daten);
-  a.index_da = dos::LiesDatei(lexikon::kLexIndexDatei, &a.index_roh);
+  a.daten_da = dos::LiesDatei(lexikon::LexDatei(lexikon::kLexDaten), &a.daten);
+  a.index_da = dos::LiesDatei(lexikon::LexDatei(lexikon::kLexIndexDatei), &a.index_roh);
   if (a.index_da) {
     for (int l = 1; l <= 26 && l * 4 <= static_cast<int>(a.index_roh.size()); ++l) {
       uint32_t v = 0;
@@ -81,7 +82,8 @@ class Werkzeug {
   int Liste() {
     const Abbild a = Lesen();
     if (!a.daten_da) {
-      fehler_ += "talvorex-lexikon: no lexicon here (LX.PDF is missing)\n";
+      fehler_ +=
+          "talvorex-lexikon: no lexicon in " + dos::Arbeitsordner() + " (LX.PDF is missing)\n";
       return 0;
     }
     std::vector<bool> gezeigt(static_cast<size_t>(a.Anzahl()), false);
@@ -217,7 +219,7 @@ class Werkzeug {
       if (a.index_da && index_besetzt) {
         melde("LX.IDX names records, but LX.PDF is missing");
       } else {
-        aus_ += "no lexicon here (LX.PDF is missing)\n";
+        aus_ += "no lexicon in " + dos::Arbeitsordner() + " (LX.PDF is missing)\n";
       }
       return fehler ? 1 : 0;
     }
@@ -339,7 +341,7 @@ class Werkzeug {
 int Ausfuehren(const std::vector<std::string>& args, std::string* aus, std::string* fehler) {
   CLI::App app{
       "Lists, looks up, adds, imports and checks the entries of the pronunciation "
-      "lexicon (LX.PDF and LX.IDX in the current directory).",
+      "lexicon (LX.PDF and LX.IDX in the program's working folder).",
       "talvorex-lexikon"};
   // The tool comes with the program and carries its release number.
   app.set_version_flag("--version", "talvorex-lexikon 4.01s");

@@ -1,5 +1,6 @@
 // talvorex-lexikon: lists, looks up, adds, imports and checks the entries of
-// the pronunciation lexicon (LX.PDF and LX.IDX in the current directory).
+// the pronunciation lexicon (LX.PDF and LX.IDX in the program's working
+// folder, the one the program itself uses).
 // Words and phoneme strings are UTF-8 on the command line, in import files
 // and in the output; the lexicon holds them in code page 437.
 #pragma once
