@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "lexicon/lexikon.h"
 #include "platform/audio/senke.h"
 #include "platform/cp437/cp437.h"
 #include "platform/dos/dateien.h"
@@ -353,6 +354,8 @@ int Befehlszeile(int argc, char** argv, Vollbildprogramm vollbild) {
                       quelle = true;
                       woerter.erase(woerter.begin());
                     }
+                    // One look at the lexicon files for the whole command.
+                    const lexikon::LexStapel stapel;
                     for (const std::string& w : woerter) {
                       const speech::WortWahl wahl = speech::WaehleWortPhoneme(Text(w));
                       std::string zeile = spur::Zitat(wahl.leer ? "" : wahl.phoneme);

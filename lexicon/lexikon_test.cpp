@@ -143,29 +143,31 @@ TEST_F(LexikonTest, OhneDatendateiUndOhneBuchstabe) {
   EXPECT_FALSE(fs::exists("LX.IDX"));
 }
 
-// Without any lexicon file a lookup spares itself the openings while the
-// directory stays as it was; a lexicon that appears afterwards, in any way,
-// is seen by the next lookup.
+// A lexicon that appears afterwards, in any way, is seen by the next lookup
+// outside a batch, and by the next batch; a batch answers from what its first
+// lookup saw, with the program's own updates.
 TEST_F(LexikonTest, EinSpaeterAngelegtesLexikonWirdGesehen) {
   struct Fall {
     const char* wie;
     std::function<void()> anlegen;
     const char* wort;
     const char* ergebnis;
+    bool selbst;  // an update of the program's own
   };
   const Fall faelle[] = {
       {"eingetragen",
        [] {
          LexEintragen({"Haus", "hau:s"});
        },
-       "Haus", "hau:s"},
-      {"leere Datendatei", [] { Schreibe("LX.PDF", ""); }, "Haus", "NOT FOUND"},
+       "Haus", "hau:s", true},
+      {"leere Datendatei", [] { Schreibe("LX.PDF", ""); }, "Haus", "NOT FOUND", false},
+      // Files of long ago: their times are older than any copy.
       {"hereingeschoben",
        [] {
          ASSERT_EQ(std::rename("neben/LX.PDF", "LX.PDF"), 0);
          ASSERT_EQ(std::rename("neben/LX.IDX", "LX.IDX"), 0);
        },
-       "Hase", "ha:s"},
+       "Hase", "ha:s", false},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.wie);
@@ -173,32 +175,47 @@ TEST_F(LexikonTest, EinSpaeterAngelegtesLexikonWirdGesehen) {
     fs::create_directories(ordner_ / "neben");
     fs::current_path(ordner_ / "neben");
     LexEintragen({"Hase", "ha:s"});
+    struct timespec zeiten[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, "LX.PDF", zeiten, 0), 0);
+    ASSERT_EQ(utimensat(AT_FDCWD, "LX.IDX", zeiten, 0), 0);
     fs::current_path(ordner_);
     LexEinrichten();
-    // A directory last changed an hour ago.
-    struct timespec zeiten[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 3600, 0}};
-    ASSERT_EQ(utimensat(AT_FDCWD, ".", zeiten, 0), 0);
 
     EXPECT_EQ(LexSuchen("Haus"), "FILE ERROR");
-    EXPECT_TRUE(Lex().fehlen.gueltig);
-    EXPECT_EQ(LexSuchen("Hase"), "FILE ERROR");
-    f.anlegen();
+    {
+      const LexStapel stapel;
+      EXPECT_EQ(LexSuchen("Hase"), "FILE ERROR");
+      f.anlegen();
+      EXPECT_EQ(LexSuchen(f.wort), f.selbst ? f.ergebnis : "FILE ERROR") << "within the batch";
+    }
     EXPECT_EQ(LexSuchen(f.wort), f.ergebnis);
-    EXPECT_FALSE(Lex().fehlen.gueltig);
   }
 }
 
-// A directory changed a moment ago may change again within the same
-// timestamp: nothing is remembered about it.
-TEST_F(LexikonTest, FrischGeaendertesVerzeichnisWirdNichtGemerkt) {
+// Within a batch the files are looked at before its first lookup only: what
+// happens to them afterwards changes nothing until the batch ends.
+TEST_F(LexikonTest, EinStapelSiehtDieDateienEinmal) {
+  Eintragen("Auto", "auto:");
+  Eintragen("Haus", "hauz");
+  {
+    const LexStapel stapel;
+    EXPECT_EQ(LexSuchen("Haus"), "hauz");
+    fs::remove("LX.PDF");
+    fs::remove("LX.IDX");
+    EXPECT_EQ(LexSuchen("Auto"), "auto:");
+    {
+      const LexStapel innen;  // nested: the same batch
+      EXPECT_EQ(LexSuchen("Haus"), "hauz");
+    }
+    EXPECT_EQ(LexSuchen("Haus"), "hauz");
+  }
   EXPECT_EQ(LexSuchen("Haus"), "FILE ERROR");
-  EXPECT_FALSE(Lex().fehlen.gueltig);
-  // Nor is a directory holding the index without the data file.
-  Schreibe("LX.IDX", Index({}));
-  struct timespec zeiten[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 3600, 0}};
-  ASSERT_EQ(utimensat(AT_FDCWD, ".", zeiten, 0), 0);
+
+  // An update of the program's own is seen by the next lookup of the batch.
+  const LexStapel stapel;
   EXPECT_EQ(LexSuchen("Haus"), "FILE ERROR");
-  EXPECT_FALSE(Lex().fehlen.gueltig);
+  Eintragen("Haus", "ha:us");
+  EXPECT_EQ(LexSuchen("Haus"), "ha:us");
 }
 
 TEST_F(LexikonTest, ErsterEintragOhneIndexUeberstehtEinenNeustart) {
@@ -296,15 +313,20 @@ TEST_F(LexikonTest, UnterbrocheneAenderungWirdVomNaechstenLeserVollendet) {
   }
 
   // Stopped before the marker: what the program left is neither read nor
-  // taken, and the next update goes by it.
+  // taken, and the next update removes it.
   Schreibe("LX.PDF", alt_pdf);
   Schreibe("LX.IDX", alt_idx);
-  Schreibe("LX.PDF.neu~", "Unsinn");
+  const char* reste[] = {"LX.PDF.neu~", "LX.PDF.q7Rt2k.neu~", "LX.IDX.Ab3dE9.neu~",
+                         "LX.NEU.x0x0x0.neu~"};
+  for (const char* rest : reste) Schreibe(rest, "Unsinn");
+  Schreibe("ANDERE.PDF.q7Rt2k.neu~", "fremd");
   EXPECT_EQ(LexSuchen("Bus"), "NOT FOUND");
+  EXPECT_EQ(Datei("LX.PDF.neu~"), "Unsinn") << "a reader leaves them";
   Eintragen("Dach", "dax");
   EXPECT_EQ(LexSuchen("Dach"), "dax");
   EXPECT_EQ(LexSuchen("Haus"), "hauz");
-  EXPECT_EQ(Datei("LX.PDF.neu~"), "Unsinn");
+  for (const char* rest : reste) EXPECT_FALSE(fs::exists(rest)) << rest;
+  EXPECT_EQ(Datei("ANDERE.PDF.q7Rt2k.neu~"), "fremd");
 }
 
 // Only the lexicon's two files are ever replaced, and only by new files of
@@ -364,7 +386,9 @@ TEST_F(LexikonTest, ErstesAnlegenScheitertOhneReste) {
   dos::SchreibfehlerBei({});
   EXPECT_FALSE(fs::exists("LX.PDF"));
   EXPECT_FALSE(fs::exists("LX.IDX"));
-  for (const auto& e : fs::directory_iterator(".")) ADD_FAILURE() << "left: " << e.path();
+  for (const auto& e : fs::directory_iterator(".")) {
+    if (e.path().filename() != kLexSperre) ADD_FAILURE() << "left: " << e.path();
+  }
 }
 
 TEST_F(LexikonTest, SchreibfehlerBeendetDasProgrammUeberDenFehlerbericht) {
@@ -439,10 +463,12 @@ TEST_F(LexikonTest, AenderungAnOrtUndStelleWirdGesehen) {
   an_ort(Satz("Auto", "auto:") + Satz("Haus", "haus"));
   EXPECT_EQ(LexSuchen("Haus"), "haus");
 
-  // A file at rest is scanned from a copy; a change is still seen at once.
+  // A copy of files at rest stands for them while they keep their times;
+  // a change is still seen at once.
+  EXPECT_FALSE(Lex().kopie.ruhig);
   std::this_thread::sleep_for(std::chrono::milliseconds(2100));
   EXPECT_EQ(LexSuchen("Haus"), "haus");
-  EXPECT_TRUE(Lex().kopie.gueltig);
+  EXPECT_TRUE(Lex().kopie.ruhig);
   an_ort(Satz("Auto", "auto:") + Satz("Haus", "hau"));
   EXPECT_EQ(LexSuchen("Haus"), "hau");
   Eintragen("Haus", "ha:us");

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "lexicon/lexikon.h"
 #include "platform/cp437/cp437.h"
 #include "platform/dos/dateien.h"
 #include "platform/dos/dos.h"
@@ -109,25 +110,34 @@ void SprichMitMelodie(const std::string& wort, int abstand) {
   dos::Warte(kPauseNachSatzglied);
 }
 
+// The next word of the rest of a line, with its blanks at the end trimmed;
+// sprich names the symbols before it (each followed by a pause).
+std::string NaechstesWort(std::string& rest, bool sprich) {
+  while (!rest.empty() && (rest.front() == ' ' || IstBuchstabierzeichen(rest.front()))) {
+    if (rest.front() != ' ' && sprich) {
+      Buchstabiere(rest, 1);
+      rest.erase(0, 1);
+      dos::Warte(kPauseNachSymbol);
+    } else {
+      rest.erase(0, 1);
+    }
+  }
+  Token t = Abtrennen(rest);
+  rest.erase(0, t.ende);
+  std::string wort = std::move(t.text);
+  while (!wort.empty() && wort.back() == ' ') wort.pop_back();
+  return wort;
+}
+
 }  // namespace
 
 void SprichZeile(std::string_view zeile) {
   if (zeile.empty() || zeile.front() == ';') return;
+  // The lexicon files are looked at once for the line.
+  const lexikon::LexStapel stapel;
   std::string rest(zeile);
   while (!rest.empty()) {
-    while (!rest.empty() && (rest.front() == ' ' || IstBuchstabierzeichen(rest.front()))) {
-      if (rest.front() != ' ') {
-        Buchstabiere(rest, 1);
-        rest.erase(0, 1);
-        dos::Warte(kPauseNachSymbol);
-      } else {
-        rest.erase(0, 1);
-      }
-    }
-    Token t = Abtrennen(rest);
-    rest.erase(0, t.ende);
-    std::string wort = std::move(t.text);
-    while (!wort.empty() && wort.back() == ' ') wort.pop_back();
+    const std::string wort = NaechstesWort(rest, true);
     const char letztes = wort.empty() ? '\0' : wort.back();
     if (letztes == '.' || letztes == '!') {
       SprichMitMelodie(wort, -kRatenAbstand);
@@ -140,6 +150,16 @@ void SprichZeile(std::string_view zeile) {
 }
 
 std::string WortAbtrennen(std::string_view zeile) { return Abtrennen(zeile).text; }
+
+std::string NachschlageWort(std::string_view zeile) {
+  if (zeile.empty() || zeile.front() == ';') return {};
+  std::string rest(zeile);
+  while (!rest.empty()) {
+    const std::string wort = NaechstesWort(rest, false);
+    if (const std::string_view t = WortGestutzt(wort); !t.empty()) return std::string(t);
+  }
+  return {};
+}
 
 std::string WortAnCursor(std::string_view zeile, int spalte) {
   const int n = static_cast<int>(zeile.size());
