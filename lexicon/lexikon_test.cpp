@@ -13,6 +13,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -474,6 +475,128 @@ TEST_F(LexikonTest, AenderungAnOrtUndStelleWirdGesehen) {
   Eintragen("Haus", "ha:us");
   EXPECT_EQ(LexSuchen("Haus"), "ha:us");
   EXPECT_EQ(LexSuchen("Auto"), "auto:");
+}
+
+// Many entries in one step go to the ends of their groups in the order
+// given, an entry given twice is written over where it stands (also one new
+// in this step), and records after the last group stay after it.
+TEST_F(LexikonTest, VieleEintraegeFallenInIhreGruppen) {
+  Schreibe("LX.PDF",
+           Satz("Auto", "auto:") + Satz("Haus", "hauz") + Satz("Zoo", "tso:") + Satz("3D", "drei"));
+  Schreibe("LX.IDX", Index({{1, 1}, {8, 2}, {26, 3}}));
+  const std::vector<LexEintrag> eintraege = {{"Hund", "hu!nt"}, {"Bus", "bu!s"},  {"Affe", "afe"},
+                                             {"Hund", "hunt"},  {"Auto", "aoto"}, {"Zug", "tsu:k"},
+                                             {"Bahn", "ba:n"},  {"Affe", "a!fe"}};
+  using A = LexAusgang;
+  EXPECT_EQ(LexEintragenAlle(eintraege),
+            (std::vector<A>{A::Eingefuegt, A::Eingefuegt, A::Eingefuegt, A::Ueberschrieben,
+                            A::Ueberschrieben, A::Eingefuegt, A::Eingefuegt, A::Ueberschrieben}));
+  EXPECT_EQ(Datei("LX.PDF"), Satz("Auto", "aoto") + Satz("Affe", "a!fe") + Satz("Bus", "bu!s") +
+                                 Satz("Bahn", "ba:n") + Satz("Haus", "hauz") +
+                                 Satz("Hund", "hunt") + Satz("Zoo", "tso:") + Satz("Zug", "tsu:k") +
+                                 Satz("3D", "drei"));
+  EXPECT_EQ(Datei("LX.IDX"), Index({{1, 2}, {2, 4}, {8, 6}, {26, 8}}));
+  for (const auto& [wort, phoneme] : {std::pair{"Affe", "a!fe"}, std::pair{"Zug", "tsu:k"},
+                                      std::pair{"Hund", "hunt"}, std::pair{"Bahn", "ba:n"}}) {
+    EXPECT_EQ(LexSuchen(wort), phoneme) << wort;
+  }
+}
+
+// While another update holds the lexicon, an update waits its time, then
+// writes nothing and says the lexicon is busy; lookups do not wait at all.
+TEST_F(LexikonTest, EineZweiteAenderungWartetUndGibtAuf) {
+  Eintragen("Haus", "hauz");
+  const std::string pdf = Datei("LX.PDF"), idx = Datei("LX.IDX");
+  const int fd = ::open(kLexSperre, O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  Lex().sperre_ms = 100;
+  std::string grund;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(LexEintragenStill({"Auto", "auto:"}, &grund), LexAusgang::Belegt);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+  EXPECT_NE(grund.find("another program"), std::string::npos) << grund;
+  EXPECT_EQ(LexEintragenAlle({{"Bus", "bu!s"}, {"Haus", "ha:us"}}),
+            (std::vector<LexAusgang>(2, LexAusgang::Belegt)));
+  EXPECT_EQ(LexSuchen("Haus"), "hauz");
+  EXPECT_EQ(Datei("LX.PDF"), pdf);
+  EXPECT_EQ(Datei("LX.IDX"), idx);
+
+  // Released: the next update goes through.
+  ::close(fd);
+  EXPECT_EQ(LexEintragenStill({"Auto", "auto:"}), LexAusgang::Eingefuegt);
+  EXPECT_EQ(LexSuchen("Auto"), "auto:");
+}
+
+// What stands in place of the lock file or a lexicon file decides nothing
+// it should not: an update refuses with the reason and writes nothing.
+TEST_F(LexikonTest, KeineNormaleDateiAnStelleEinerLexikondatei) {
+  struct Fall {
+    const char* name;
+    LexAusgang ausgang;
+    const char* grund;
+  };
+  const Fall faelle[] = {
+      {kLexSperre, LexAusgang::Schreibfehler, "LX.LCK: Is a directory"},
+      {kLexDaten, LexAusgang::Lesefehler, "LX.PDF: Is a directory"},
+      {kLexIndexDatei, LexAusgang::Lesefehler, "LX.IDX: Is a directory"},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    fs::remove_all(kLexDaten);
+    fs::remove_all(kLexIndexDatei);
+    fs::remove_all(kLexSperre);
+    Eintragen("Haus", "hauz");
+    fs::remove(f.name);
+    fs::create_directory(f.name);
+    const std::string pdf = Datei("LX.PDF"), idx = Datei("LX.IDX");
+    std::string grund;
+    EXPECT_EQ(LexEintragenStill({"Auto", "auto:"}, &grund), f.ausgang);
+    EXPECT_EQ(grund, f.grund);
+    EXPECT_TRUE(fs::is_directory(f.name));
+    EXPECT_EQ(Datei("LX.PDF"), pdf);
+    EXPECT_EQ(Datei("LX.IDX"), idx);
+    fs::remove(f.name);
+  }
+  // A link in place of the lock file is not followed.
+  fs::remove_all(kLexSperre);
+  Schreibe("ANDERE", "");
+  fs::create_symlink("ANDERE", kLexSperre);
+  std::string grund;
+  EXPECT_EQ(LexEintragenStill({"Auto", "auto:"}, &grund), LexAusgang::Schreibfehler);
+  EXPECT_EQ(grund.rfind("LX.LCK: ", 0), 0u) << grund;
+}
+
+// A reader meets an update of another program between its marker and its
+// renames: it takes the new files the marker names, renames nothing while
+// the update holds the lock, and the files are in place once it is gone.
+TEST_F(LexikonTest, LeserNimmtDieNeuenDateienEinerLaufendenAenderung) {
+  Eintragen("Auto", "auto:");
+  Eintragen("Haus", "hauz");
+  const std::string alt_pdf = Datei("LX.PDF"), alt_idx = Datei("LX.IDX");
+  const std::string neu_pdf = Satz("Auto", "auto:") + Satz("Bus", "bu!s") + Satz("Haus", "hauz");
+  const std::string neu_idx = Index({{1, 1}, {2, 2}, {8, 3}});
+  Schreibe("LX.PDF.Kx81aQ.neu~", neu_pdf);
+  Schreibe("LX.IDX.pP02zZ.neu~", neu_idx);
+  const int fd = ::open(kLexSperre, O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  Schreibe("LX.NEU", "LX.PDF\tLX.PDF.Kx81aQ.neu~\nLX.IDX\tLX.IDX.pP02zZ.neu~\n");
+
+  EXPECT_EQ(LexSuchen("Bus"), "bu!s");
+  EXPECT_EQ(LexSuchen("Haus"), "hauz");
+  const LexDateien d = LexDateienLesen();
+  EXPECT_EQ(d.daten, neu_pdf);
+  EXPECT_EQ(d.index, neu_idx);
+  EXPECT_EQ(Datei("LX.PDF"), alt_pdf);
+  EXPECT_EQ(Datei("LX.IDX"), alt_idx);
+  EXPECT_TRUE(fs::exists("LX.NEU"));
+
+  ::close(fd);
+  EXPECT_EQ(LexSuchen("Bus"), "bu!s");
+  EXPECT_EQ(Datei("LX.PDF"), neu_pdf);
+  EXPECT_EQ(Datei("LX.IDX"), neu_idx);
+  EXPECT_FALSE(fs::exists("LX.NEU"));
 }
 
 }  // namespace
