@@ -122,6 +122,7 @@ int SpracheVorbereiten(const Optionen& o, bool spricht) {
   sound::WortEinrichten();
   if (spricht && !sound::BankMeldung().empty()) Fehlerzeile(sound::BankMeldung());
   LadeSprachEinstellungen();
+  if (spricht && !PegelbankMeldung().empty()) Fehlerzeile(PegelbankMeldung());
 
   auto& a = sound::Ausgabe();
   if (o.rate) {
@@ -225,6 +226,12 @@ int VollbildStarten(const Optionen& o, const std::string& datei, Vollbildprogram
   return SpracheBeenden(o) ? code : 1;
 }
 
+// Why LSTPEGEL.DAT was passed over at the last reading.
+std::string& PegelbankMeldungText() {
+  static std::string meldung;
+  return meldung;
+}
+
 }  // namespace
 
 SetupStatus ZerlegeSetup(std::string_view inhalt, SetupWerte* werte, int* zeile) {
@@ -273,12 +280,23 @@ void LadeSprachEinstellungen() {
       sound::DspBefehl(0xD3);
     }
   }
-  if (dos::DateiLesbar("LSTPEGEL.DAT")) {
+  // A saved copy that cannot be one (a start with a damaged bank wrote one
+  // of silence before) is passed over: it would silence every later run.
+  PegelbankMeldungText().clear();
+  std::string pegel;
+  if (dos::DateiLesbar("LSTPEGEL.DAT") && dos::LiesDatei("LSTPEGEL.DAT", &pegel)) {
+    if (const std::string fehler = sound::PegelbankFehler(pegel); !fehler.empty()) {
+      PegelbankMeldungText() = "Saved bank LSTPEGEL.DAT " + fehler +
+                               "; it is passed over and the bank from TALVOREX.DAT is used.";
+      return;
+    }
     a.BankName = "LSTPEGEL.DAT";
     sound::BankLaden();
     a.BankName = "TALVOREX.DAT";
   }
 }
+
+const std::string& PegelbankMeldung() { return PegelbankMeldungText(); }
 
 int Befehlszeile(int argc, char** argv, Vollbildprogramm vollbild) {
   if (argc > 0) dos::SetzeProgrammPfad(argv[0]);

@@ -59,6 +59,9 @@ bool SichereEinstellungen(std::string* fehler) {
     gut = false;
     if (fehler) *fehler = std::string(kSetup) + ": " + grund;
   }
+  // A bank that did not load in full would be saved with its silent gaps
+  // and silence the next start: the old copy (if any) stays.
+  if (!sound::BankGanz()) return gut;
   auto& a = sound::Ausgabe();
   a.BankName = kLstPegel;
   sound::Bank().Ende = kLstPegelBytes;
