@@ -12,8 +12,8 @@
 
 namespace bench {
 
-// Writes LX.PDF and LX.IDX into the current directory; false when a file
-// could not be written.
+// Writes LX.PDF and LX.IDX where the lexicon lies; false when a file could
+// not be written.
 inline bool GrossesLexikonSchreiben(int gesamt = lexikon::kLexHoechstens) {
   constexpr int kGross = 5000;
   std::string daten, index(104, '\0');
@@ -37,8 +37,8 @@ inline bool GrossesLexikonSchreiben(int gesamt = lexikon::kLexHoechstens) {
     bis += n;
     for (int k = 0; k < 4; ++k) index[(l - 1) * 4 + k] = static_cast<char>(bis >> (8 * k) & 0xFF);
   }
-  return bis == gesamt && dos::SchreibeDateiAtomar("LX.PDF", daten) &&
-         dos::SchreibeDateiAtomar("LX.IDX", index);
+  return bis == gesamt && dos::SchreibeDateiAtomar(lexikon::LexPfad(lexikon::kLexDaten), daten) &&
+         dos::SchreibeDateiAtomar(lexikon::LexPfad(lexikon::kLexIndexDatei), index);
 }
 
 }  // namespace bench

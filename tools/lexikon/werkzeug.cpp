@@ -1,7 +1,6 @@
 #include "tools/lexikon/werkzeug.h"
 
 #include <array>
-#include <cerrno>
 #include <cstdint>
 #include <map>
 #include <sstream>
@@ -9,7 +8,6 @@
 #include <vector>
 
 #include <CLI/CLI.hpp>
-#include <unistd.h>
 
 #include "lexicon/lexikon.h"
 #include "platform/cp437/cp437.h"
@@ -174,17 +172,10 @@ class Werkzeug {
   int Suche(const std::string& wort_utf8) {
     const std::string wort = cp437::AusUtf8(wort_utf8);
     if (!Laenge("word", wort_utf8, wort)) return 1;
+    // A lexicon file that is there but cannot be read is said as such, not
+    // taken for a missing lexicon or a missing word.
+    if (!Lesbar(Lesen())) return 1;
     const std::string r = lexikon::LexSuchen(wort);
-    if (r == "FILE ERROR") {
-      // A data file that is there but cannot be opened is said as such.
-      std::string grund;
-      const int fd = dos::OeffneZumLesen(lexikon::LexPfad(lexikon::kLexDaten), &grund);
-      if (fd >= 0) ::close(fd);
-      if (fd < 0 && errno != ENOENT) {
-        fehler_ += "talvorex-lexikon: cannot read LX.PDF: " + grund + "\n";
-        return 1;
-      }
-    }
     if (r == "NOT FOUND" || r == "FILE ERROR" || r == "INDEX ERROR") {
       fehler_ += r + "\n";
       return 1;
@@ -368,8 +359,10 @@ class Werkzeug {
       const auto [alt, neu] = gesehen.emplace(Abbild::Text(s), r);
       if (!neu) melde(satz + " repeats record " + std::to_string(alt->second));
     }
-    if (fehler == 0)
-      aus_ += "LX.PDF: " + std::to_string(anzahl) + " records, in step with LX.IDX\n";
+    if (fehler == 0) {
+      aus_ += "LX.PDF: " + std::to_string(anzahl) + " records, " +
+              (a.index_da ? "in step with LX.IDX" : "no LX.IDX") + "\n";
+    }
     return fehler ? 1 : 0;
   }
 

@@ -297,11 +297,18 @@ TEST_F(WerkzeugTest, VerzeichnisAnStelleEinerLexikondatei) {
     }
     fs::remove(name);
   }
-  fs::remove("LX.PDF");
-  fs::create_directory("LX.PDF");
-  const Lauf suche = Rufe({"lookup", "Haus"});
-  EXPECT_EQ(suche.code, 1);
-  EXPECT_EQ(suche.fehler, "talvorex-lexikon: cannot read LX.PDF: Is a directory\n");
+  for (const char* name : {"LX.PDF", "LX.IDX"}) {
+    fs::remove("LX.PDF");
+    fs::remove("LX.IDX");
+    EXPECT_EQ(Rufe({"add", "Haus", "hauz"}).code, 0);
+    fs::remove(name);
+    fs::create_directory(name);
+    const Lauf suche = Rufe({"lookup", "Haus"});
+    EXPECT_EQ(suche.code, 1);
+    EXPECT_EQ(suche.fehler,
+              std::string("talvorex-lexikon: cannot read ") + name + ": Is a directory\n");
+    fs::remove(name);
+  }
 }
 
 // While another program changes the lexicon, add and import wait their
