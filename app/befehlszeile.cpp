@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "app/sprachfuehrung.h"
+#include "lexicon/lexikon.h"
 #include "platform/audio/senke.h"
 #include "platform/cp437/cp437.h"
 #include "platform/dos/dateien.h"
@@ -189,6 +190,7 @@ int SpracheVorbereiten(const Optionen& o, bool spricht) {
   sound::WortEinrichten();
   if (spricht && !sound::BankMeldung().empty()) Fehlerzeile(sound::BankMeldung());
   LadeSprachEinstellungen();
+  if (spricht && !PegelbankMeldung().empty()) Fehlerzeile(PegelbankMeldung());
 
   auto& a = sound::Ausgabe();
   if (o.rate) {
@@ -396,6 +398,12 @@ CLI::Validator Pruefung(std::function<std::string(std::string&)> pruefe) {
   return CLI::Validator(std::move(pruefe), "");
 }
 
+// Why LSTPEGEL.DAT was passed over at the last reading.
+std::string& PegelbankMeldungText() {
+  static std::string meldung;
+  return meldung;
+}
+
 }  // namespace
 
 SetupStatus ZerlegeSetup(std::string_view inhalt, SetupWerte* werte, int* zeile) {
@@ -445,12 +453,24 @@ void LadeSprachEinstellungen() {
       sound::DspBefehl(0xD3);
     }
   }
-  if (const std::string pegel = dos::ImArbeitsordner("LSTPEGEL.DAT"); dos::DateiLesbar(pegel)) {
-    a.BankName = pegel;
+  // A saved copy that cannot be one (a start with a damaged bank wrote one
+  // of silence before) is passed over: it would silence every later run.
+  PegelbankMeldungText().clear();
+  std::string pegel;
+  const std::string pegel_pfad = dos::ImArbeitsordner("LSTPEGEL.DAT");
+  if (dos::DateiLesbar(pegel_pfad) && dos::LiesDatei(pegel_pfad, &pegel)) {
+    if (const std::string fehler = sound::PegelbankFehler(pegel); !fehler.empty()) {
+      PegelbankMeldungText() = "Die gesicherte Lautbank LSTPEGEL.DAT " + fehler +
+                               "; sie wird übergangen, es gilt die Lautbank aus TALVOREX.DAT.";
+      return;
+    }
+    a.BankName = pegel_pfad;
     sound::BankLaden();
     a.BankName = "TALVOREX.DAT";
   }
 }
+
+const std::string& PegelbankMeldung() { return PegelbankMeldungText(); }
 
 int Befehlszeile(int argc, char** argv, Vollbildprogramm vollbild) {
   if (argc > 0) dos::SetzeProgrammPfad(argv[0]);
@@ -531,6 +551,8 @@ int Befehlszeile(int argc, char** argv, Vollbildprogramm vollbild) {
                       quelle = true;
                       woerter.erase(woerter.begin());
                     }
+                    // One look at the lexicon files for the whole command.
+                    const lexikon::LexStapel stapel;
                     for (const std::string& w : woerter) {
                       // Each word as the line speaker cuts it (ß as S,
                       // capital umlauts lower case, the punctuation kept); a

@@ -39,6 +39,10 @@ SetupStatus ZerlegeSetup(std::string_view inhalt, SetupWerte* werte, int* zeile 
 // TALVOREX.DAT. A missing file changes nothing; nothing is written. A range
 // error or a read error in SETUP.DAT ends the program with a run-time error.
 void LadeSprachEinstellungen();
+// Why the last LadeSprachEinstellungen passed over LSTPEGEL.DAT (too short,
+// one value throughout, not the recorded bank at any volume); empty when it
+// was loaded or not there.
+const std::string& PegelbankMeldung();
 
 // The full-screen program: the file named on the command line (as the
 // system spells it; may be empty), and whether sound goes to the sound device (false

@@ -131,17 +131,63 @@ TEST_F(EinstellungenTest, SoundBlasterWinsAndIsSwitchedOn) {
   EXPECT_FALSE(pc::Blick().dsp_lautsprecher) << "DSP command 0xD3";
 }
 
+// The recorded bank at another volume: every sample moved towards the rest
+// level, as the volume steps move them.
+std::string Leiser() {
+  std::string pegel(62042, '\0');
+  for (size_t i = 0; i < pegel.size(); ++i) {
+    const int v = sound::Bank().proben[i];
+    pegel[i] = static_cast<char>(32 + (v - 32) / 2);
+  }
+  return pegel;
+}
+
 TEST_F(EinstellungenTest, SavedBankReplacesTheLoadedOneAndNothingIsWritten) {
   TempOrdner ordner;
-  ordner.Datei("LSTPEGEL.DAT", std::string(62042, '\x28'));
+  const std::string pegel = Leiser();
+  ordner.Datei("LSTPEGEL.DAT", pegel);
   app::LadeSprachEinstellungen();
   EXPECT_EQ(sound::Bank().Geladen, 62042);
-  EXPECT_EQ(sound::Bank().proben[62041], 0x28);
+  EXPECT_EQ(sound::Bank().proben[62041], static_cast<uint8_t>(pegel[62041]));
+  EXPECT_EQ(app::PegelbankMeldung(), "");
   EXPECT_EQ(sound::Ausgabe().BankName, "TALVOREX.DAT");
   EXPECT_EQ(sound::Ausgabe().Abspielrate, 12000) << "no SETUP.DAT: start-up values stay";
   std::vector<std::string> dateien;
   for (const auto& e : fs::directory_iterator(ordner.pfad)) dateien.push_back(e.path().filename());
   EXPECT_EQ(dateien, std::vector<std::string>{"LSTPEGEL.DAT"});
+}
+
+// A saved bank that cannot be the recorded one at any volume is passed over
+// with a notice, and the recorded bank speaks.
+TEST_F(EinstellungenTest, ImpossibleSavedBankIsPassedOver) {
+  const auto aufgenommen = sound::Bank().proben;
+  std::string gekreuzt = Leiser();
+  for (char& c : gekreuzt) c = static_cast<char>(64 - static_cast<uint8_t>(c));  // mirrored
+  std::string kurz = Leiser();
+  kurz.resize(62041);
+  const struct {
+    const char* name;
+    std::string pegel;
+    const char* grund;
+  } faelle[] = {
+      {"silence", std::string(62042, '\x20'), "hat überall denselben Wert"},
+      {"one value", std::string(65500, '\x28'), "hat überall denselben Wert"},
+      {"short", kurz, "ist zu kurz (62041 Bytes)"},
+      {"empty", "", "ist zu kurz (0 Bytes)"},
+      {"across the rest level", gekreuzt, "passt nicht zu TALVOREX.DAT (Probe "},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    TempOrdner ordner;
+    ordner.Datei("LSTPEGEL.DAT", f.pegel);
+    app::LadeSprachEinstellungen();
+    EXPECT_EQ(sound::Bank().proben, aufgenommen);
+    EXPECT_EQ(app::PegelbankMeldung().rfind(
+                  std::string("Die gesicherte Lautbank LSTPEGEL.DAT ") + f.grund, 0),
+              0u)
+        << app::PegelbankMeldung();
+    EXPECT_TRUE(sound::BankGanz());
+  }
 }
 
 // --- The built program ------------------------------------------------------
@@ -274,6 +320,22 @@ TEST(Programm, FullScreenProgramWithoutATerminalOrWithModeOptions) {
   // folder either.
   EXPECT_FALSE(fs::exists(ordner.pfad / "SETUP.DAT"));
   EXPECT_FALSE(fs::exists(ordner.pfad / "heim"));
+}
+
+// A saved bank of silence is passed over with a line on standard error, and
+// the word is heard.
+TEST(Programm, SilentSavedBankIsPassedOverWithANotice) {
+  TempOrdner ordner(false);
+  ordner.Datei("LSTPEGEL.DAT", std::string(62042, '\x20'));
+  const Lauf l = Starte(ordner, "--say Haus --wav x.wav");
+  EXPECT_EQ(l.code, 0);
+  EXPECT_EQ(l.fehler,
+            "talvorex: Die gesicherte Lautbank LSTPEGEL.DAT hat überall denselben Wert; sie wird "
+            "übergangen, es gilt die Lautbank aus TALVOREX.DAT.\n");
+  std::string wav;
+  ASSERT_TRUE(dos::LiesDatei((ordner.pfad / "x.wav").string(), &wav));
+  const std::string daten = wav.substr(44);
+  EXPECT_NE(daten.find_first_not_of(daten.substr(0, 2)), std::string::npos) << "all silence";
 }
 
 TEST(Programm, SayPhonemesTracesToStandardOutput) {

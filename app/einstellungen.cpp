@@ -64,6 +64,9 @@ bool SichereEinstellungen(std::string* fehler) {
     gut = false;
     if (fehler) *fehler = setup + ": " + grund;
   }
+  // A bank that did not load in full would be saved with its silent gaps
+  // and silence the next start: the old copy (if any) stays.
+  if (!sound::BankGanz()) return gut;
   auto& a = sound::Ausgabe();
   a.BankName = dos::ImArbeitsordner(kLstPegel);
   sound::Bank().Ende = kLstPegelBytes;

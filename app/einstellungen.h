@@ -31,8 +31,9 @@ void GeraeteMarkerSetzen();
 // The eight lines of SETUP.DAT for the settings in use.
 std::string SetupText();
 
-// Writes SETUP.DAT and LSTPEGEL.DAT, each atomically. False when either
-// failed; *fehler then says which and why (the other is still written).
+// Writes SETUP.DAT and LSTPEGEL.DAT, each atomically; LSTPEGEL.DAT only from
+// a bank that loaded in full (sound::BankGanz). False when either failed;
+// *fehler then says which and why (the other is still written).
 bool SichereEinstellungen(std::string* fehler);
 
 }  // namespace app

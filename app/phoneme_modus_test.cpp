@@ -83,8 +83,9 @@ TEST_F(PhonemModusTest, GibtAusWasSaySpricht) {
 
 TEST_F(PhonemModusTest, LexikonImAktuellenOrdner) {
   lexikon::LexEintragen({"Haus", "hauz"});
+  const std::set<std::string> vorher = Dateien();
   EXPECT_EQ(Phoneme("Haus Haus, HAUS haus"), "\"hauz\"\n\"hauz\"\n\"hauz  \"\n\"hauz  \"\n");
-  EXPECT_EQ(Dateien(), (std::set<std::string>{"LX.IDX", "LX.PDF"}));
+  EXPECT_EQ(Dateien(), vorher) << "looking up writes nothing";
 }
 
 // --quelle names where each string came from; the starter lexicon comes

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/befehle.h"
+#include "app/befehlszeile.h"
 #include "app/dateibefehle.h"
 #include "app/einstellungen.h"
 #include "app/menuebefehle.h"
@@ -164,6 +165,11 @@ int Programmstart(const std::string& datei, bool geraet_oeffnen) {
   if (ohne_ton) KeinTonHinweis();
   if (!sound::BankMeldung().empty()) {
     toolbox::DlgMeldung(cp437::AusUtf8(" Die Lautbank TALVOREX.DAT fehlt oder ist unvollständig."),
+                        1);
+  }
+  if (!PegelbankMeldung().empty()) {
+    toolbox::DlgMeldung(cp437::AusUtf8(" Die gespeicherte Lautbank LSTPEGEL.DAT ist unbrauchbar"
+                                       "\r und wird übergangen."),
                         1);
   }
 

@@ -209,13 +209,18 @@ TEST_F(ShellTest, SavedBankReplacesTheRecordedOneAndNormalVolumeBringsItBack) {
   const auto aufgenommen = sound::Bank().proben;
   EXPECT_EQ(sound::Ausgabe().BankName, "TALVOREX.DAT");
 
-  Datei("LSTPEGEL.DAT", std::string(100, '\x28'));
+  // The recorded bank a little quieter, as a volume step leaves it.
+  std::string leiser(kLstPegelBytes, '\0');
+  for (size_t i = 0; i < leiser.size(); ++i)
+    leiser[i] = static_cast<char>(SkaliereProbe(aufgenommen[i], 12));
+  Datei("LSTPEGEL.DAT", leiser);
   kopflos::Kopflos kf2;
   Starte(kf2);
-  EXPECT_EQ(sound::Bank().proben[0], 0x28);
-  EXPECT_EQ(sound::Bank().proben[99], 0x28);
-  EXPECT_EQ(sound::Bank().proben[100], aufgenommen[100]);
-  EXPECT_EQ(sound::Bank().Geladen, 100);
+  for (size_t i : {size_t{0}, size_t{1000}, size_t{62041}}) {
+    EXPECT_EQ(sound::Bank().proben[i], static_cast<uint8_t>(leiser[i])) << i;
+  }
+  EXPECT_EQ(sound::Bank().proben[62042], aufgenommen[62042]);
+  EXPECT_EQ(sound::Bank().Geladen, kLstPegelBytes);
   EXPECT_EQ(sound::Ausgabe().BankName, "TALVOREX.DAT");
 
   BearbeiteMenuebefehl(befehl::Normal);
@@ -504,6 +509,44 @@ TEST_F(ShellTest, ShortSampleBankIsReportedOnceAndStartUpGoesOn) {
   EXPECT_NE(box.find("Die Lautbank TALVOREX.DAT fehlt oder ist unvollständig."), std::string::npos)
       << box;
   EXPECT_FALSE(sound::BankMeldung().empty());
+}
+
+// A start with a damaged bank writes no LSTPEGEL.DAT at the end: its silent
+// gaps would silence every later start. And one of silence left by an
+// earlier version is passed over with a notice.
+TEST_F(ShellTest, DamagedBankIsNotSavedAndASilentCopyIsPassedOver) {
+  Datei("TALVOREX.DAT", "");
+  {
+    kopflos::Kopflos kf;
+    kf.Taste(toolbox::taste::Enter);
+    Starte(kf);
+    kf.Erweitert(tasten::scan::AltX);
+    EXPECT_EQ(Hauptschleife(), 0);
+  }
+  EXPECT_FALSE(fs::exists(ordner_ / "LSTPEGEL.DAT"));
+  EXPECT_EQ(Lies("SETUP.DAT").empty(), false);
+
+  fs::remove(ordner_ / "TALVOREX.DAT");
+  Datei("LSTPEGEL.DAT", std::string(kLstPegelBytes, '\x20'));
+  kopflos::Kopflos kf;
+  std::string box;
+  kf.Dann([&] {
+    for (int z = 1; z <= 25; ++z) box += ZeileUtf8(z) + "\n";
+  });
+  kf.Taste(toolbox::taste::Enter);
+  Starte(kf);
+  EXPECT_NE(box.find("Die gespeicherte Lautbank LSTPEGEL.DAT ist unbrauchbar"), std::string::npos)
+      << box;
+  const auto& proben = sound::Bank().proben;
+  EXPECT_TRUE(std::any_of(proben.begin(), proben.begin() + kLstPegelBytes,
+                          [](uint8_t v) { return v != 0x20; }))
+      << "the recorded bank speaks";
+  kf.Erweitert(tasten::scan::AltX);
+  EXPECT_EQ(Hauptschleife(), 0);
+  // The whole bank is saved again over the silent copy.
+  std::string pegel = Lies("LSTPEGEL.DAT");
+  EXPECT_EQ(pegel.size(), kLstPegelBytes);
+  EXPECT_NE(pegel.find_first_not_of('\x20'), std::string::npos);
 }
 
 // --- Menu commands ----------------------------------------------------------

@@ -1,5 +1,6 @@
-// A full lexicon of 32767 records for the lookup benchmarks: the S group holds
-// 5000 records, the other 25 letters share the rest. Every record "?ortN"
+// A full lexicon of 32767 records (or as many as asked for) for the
+// benchmarks: the S group holds 5000 records, the other 25 letters share the
+// rest. Every record "?ortN"
 // says "vort", so the last of the S group is "Sort4999".
 #pragma once
 
@@ -11,13 +12,13 @@
 
 namespace bench {
 
-// Writes LX.PDF and LX.IDX into the current directory; false when a file
-// could not be written.
-inline bool GrossesLexikonSchreiben() {
-  constexpr int kGesamt = lexikon::kLexHoechstens, kGross = 5000;
+// Writes LX.PDF and LX.IDX where the lexicon lies; false when a file could
+// not be written.
+inline bool GrossesLexikonSchreiben(int gesamt = lexikon::kLexHoechstens) {
+  constexpr int kGross = 5000;
   std::string daten, index(104, '\0');
   int32_t bis = 0;
-  int rest = kGesamt - kGross;
+  int rest = gesamt - kGross;
   for (int l = 1; l <= 26; ++l) {
     const char buchstabe = static_cast<char>('A' + l - 1);
     // the letters from this one on that share the rest (S has its own)
@@ -36,8 +37,8 @@ inline bool GrossesLexikonSchreiben() {
     bis += n;
     for (int k = 0; k < 4; ++k) index[(l - 1) * 4 + k] = static_cast<char>(bis >> (8 * k) & 0xFF);
   }
-  return bis == kGesamt && dos::SchreibeDateiAtomar("LX.PDF", daten) &&
-         dos::SchreibeDateiAtomar("LX.IDX", index);
+  return bis == gesamt && dos::SchreibeDateiAtomar(lexikon::LexPfad(lexikon::kLexDaten), daten) &&
+         dos::SchreibeDateiAtomar(lexikon::LexPfad(lexikon::kLexIndexDatei), index);
 }
 
 }  // namespace bench

@@ -3,7 +3,7 @@
 // on a line of 80 characters, with a full lexicon of 32767 records in the
 // current directory; and the output latency of the sound device, where this
 // machine has one. The line's words all start with S and none is in the
-// lexicon, so every lookup scans the largest letter group to its end.
+// lexicon.
 //
 // In the self-voicing mode: Down in the editor to the first samples of the
 // line it says, on the same path; and a key pressed while a line is spoken
@@ -88,7 +88,7 @@ void LexikonAnlegen() {
   if (!bench::GrossesLexikonSchreiben()) {
     std::exit(1);
   }
-  // At rest, lookups may scan an in-memory copy of LX.PDF.
+  // At rest, a copy in memory stands for the files.
   std::this_thread::sleep_for(std::chrono::milliseconds(2100));
 }
 
@@ -106,7 +106,7 @@ void Einrichten() {
 }
 
 // range(0): the key (116 F4, 117 F5); range(1): 1 when the lexicon was
-// changed a moment ago, so that lookups read their group from the file.
+// changed a moment ago, so that every key reads the files again.
 void TasteBisTon(benchmark::State& state) {
   Einrichten();
   const auto taste = static_cast<uint8_t>(state.range(0));
@@ -134,8 +134,8 @@ void TasteBisTon(benchmark::State& state) {
     }
     state.SetIterationTime(std::chrono::duration<double>(rahmen->Erster() - start).count());
   }
-  if (geaendert == lexikon::Lex().kopie.gueltig) {
-    state.SkipWithError(geaendert ? "a copy was used" : "no copy was used");
+  if (geaendert == lexikon::Lex().kopie.ruhig) {
+    state.SkipWithError(geaendert ? "the copy was taken as at rest" : "the copy was read again");
   }
   audio::SetzeSenke(nullptr);
 }

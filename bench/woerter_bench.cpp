@@ -1,10 +1,12 @@
 // Speed of the word-to-phoneme steps: the letter-to-sound rules over a German
-// word list, number expansion, a lexicon lookup in a full lexicon, and what
-// the starter lexicon costs a call of one word and a run of 10 000 words.
+// word list, number expansion, a lexicon lookup in a full lexicon, what the
+// starter lexicon costs a call of one word and a run of 10 000 words, and
+// 20 000 words with both lexicons.
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -150,37 +152,82 @@ class VollesLexikon : public benchmark::Fixture {
       std::exit(1);
     }
     // A lexicon the user keeps is at rest while it is read: give the files
-    // the time after which lookups may scan a copy.
+    // the time after which a copy in memory stands for them.
     std::this_thread::sleep_for(std::chrono::milliseconds(2100));
   }
 };
 
+// Argument 0: every lookup looks at the files first (outside a batch); 1: all
+// lookups in one batch, as a line or a command makes them.
+void Nachschlagen(benchmark::State& state, const char* wort) {
+  lexikon::LexEinrichten();
+  std::optional<lexikon::LexStapel> stapel;
+  if (state.range(0) != 0) stapel.emplace();
+  for (auto _ : state) benchmark::DoNotOptimize(lexikon::LexSuchen(wort));
+}
+
 BENCHMARK_DEFINE_F(VollesLexikon, LetzterDerGrossenGruppe)(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(lexikon::LexSuchen("Sort4999"));
+  Nachschlagen(state, "Sort4999");
   if (lexikon::LexSuchen("Sort4999") != "vort") state.SkipWithError("not found");
 }
-BENCHMARK_REGISTER_F(VollesLexikon, LetzterDerGrossenGruppe)->Unit(benchmark::kMicrosecond);
+BENCHMARK_REGISTER_F(VollesLexikon, LetzterDerGrossenGruppe)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_DEFINE_F(VollesLexikon, FehltInDerGrossenGruppe)(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(lexikon::LexSuchen("Sonne"));
+  Nachschlagen(state, "Sonne");
   if (lexikon::LexSuchen("Sonne") != "NOT FOUND") state.SkipWithError("found");
 }
-BENCHMARK_REGISTER_F(VollesLexikon, FehltInDerGrossenGruppe)->Unit(benchmark::kMicrosecond);
+BENCHMARK_REGISTER_F(VollesLexikon, FehltInDerGrossenGruppe)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_DEFINE_F(VollesLexikon, KleineGruppe)(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(lexikon::LexSuchen("Haus"));
-}
-BENCHMARK_REGISTER_F(VollesLexikon, KleineGruppe)->Unit(benchmark::kMicrosecond);
-
-// Right after a change no copy is made and the group is read from the file:
-// a modification time ahead of the clock keeps the file "just changed".
+// Right after a change the copy stands for the files only until the next
+// check, which reads them again: a modification time ahead of the clock
+// keeps the file "just changed".
 BENCHMARK_DEFINE_F(VollesLexikon, GleichNachEinerAenderung)(benchmark::State& state) {
   struct timespec zeiten[2] = {{0, UTIME_OMIT}, {std::time(nullptr) + 3600, 0}};
   if (utimensat(AT_FDCWD, "LX.PDF", zeiten, 0) != 0) state.SkipWithError("utimensat");
-  for (auto _ : state) benchmark::DoNotOptimize(lexikon::LexSuchen("Sort4999"));
-  if (lexikon::Lex().kopie.gueltig) state.SkipWithError("a copy was used");
+  Nachschlagen(state, "Sort4999");
+  if (lexikon::Lex().kopie.ruhig) state.SkipWithError("the copy was taken as at rest");
+  zeiten[1] = {std::time(nullptr) - 3600, 0};
+  if (utimensat(AT_FDCWD, "LX.PDF", zeiten, 0) != 0) state.SkipWithError("utimensat");
 }
-BENCHMARK_REGISTER_F(VollesLexikon, GleichNachEinerAenderung)->Unit(benchmark::kMicrosecond);
+BENCHMARK_REGISTER_F(VollesLexikon, GleichNachEinerAenderung)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
+
+// --phonemes for 20 000 words of running text with a full lexicon and the
+// starter lexicon: one command, one batch; the first lookup reads both
+// lexicons.
+BENCHMARK_DEFINE_F(VollesLexikon, Phoneme20000)(benchmark::State& state) {
+  std::string roh;
+  if (!dos::LiesDatei(TALVOREX_WOERTER10000, &roh)) {
+    state.SkipWithError("cannot read the word list");
+    return;
+  }
+  std::vector<std::string> woerter;
+  std::istringstream ein(cp437::AusUtf8(roh));
+  for (std::string w; ein >> w;) woerter.push_back(w);
+  const size_t n = woerter.size();
+  for (size_t i = 0; i < n; ++i) woerter.push_back(woerter[i]);
+  unsetenv(lexikon::kGrundSchalter);
+  setenv("TALVOREX_DATA", TALVOREX_QUELLDATEN_BENCH, 0);
+  for (auto _ : state) {
+    lexikon::LexEinrichten();
+    lexikon::GrundLexEinrichten();
+    const lexikon::LexStapel stapel;
+    for (const std::string& w : woerter) benchmark::DoNotOptimize(speech::WaehleWortPhoneme(w));
+  }
+  if (lexikon::GrundLex().anfaenge.empty()) {
+    state.SkipWithError("no starter lexicon on the data search path");
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * woerter.size()));
+}
+BENCHMARK_REGISTER_F(VollesLexikon, Phoneme20000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "lexicon/lexdialog.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -7,6 +8,7 @@
 #include "help/hilfe.h"
 #include "lexicon/grundlexikon.h"
 #include "lexicon/lexikon.h"
+#include "platform/cp437/cp437.h"
 #include "platform/dos/dos.h"
 #include "platform/keyboard/tastatur.h"
 #include "platform/sprachfuehrung/sprachfuehrung.h"
@@ -47,9 +49,12 @@ bool Auf(const Knopf& k, int spalte) { return spalte >= k.von && spalte <= k.bis
 
 bool IstBuchstabe(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
+// The word as the reading keys look it up (F4 and F5 go through the line
+// speaker), so that what is stored here is what they find: its first 30
+// characters. Empty for a word without any letter A..Z or a..z.
 std::string DialogWort(std::string_view wort) {
-  std::string w(wort.substr(0, kLexFeld));
-  while (!w.empty() && !IstBuchstabe(w.back())) w.pop_back();
+  std::string w = speech::NachschlageWort(wort).substr(0, kLexFeld);
+  if (std::none_of(w.begin(), w.end(), IstBuchstabe)) w.clear();
   return w;
 }
 
@@ -85,7 +90,11 @@ void Annehmen(const std::string& wort, const toolbox::Eingabezeile& feld) {
   std::string grund;
   const LexAusgang ausgang = LexEintragenGesprochen(
       LexEintrag{wort.substr(0, kLexFeld), ergebnis.substr(0, kLexFeld)}, &grund);
-  if (ausgang == LexAusgang::Lesefehler || ausgang == LexAusgang::Schreibfehler) {
+  if (ausgang == LexAusgang::Belegt) {
+    toolbox::DlgMeldung(cp437::AusUtf8(" Das Lexikon konnte nicht gespeichert werden:\r Ein "
+                                       "anderes Programm ändert es gerade."),
+                        1);
+  } else if (ausgang == LexAusgang::Lesefehler || ausgang == LexAusgang::Schreibfehler) {
     toolbox::DlgMeldung(" Das Lexikon konnte nicht gespeichert werden:\r " + grund, 1);
   }
   speech::SprichZeile("Daten Bank be endet");
@@ -104,9 +113,10 @@ void LexEintragen(const LexEintrag& eintrag) {
   std::string grund;
   switch (LexEintragenGesprochen(eintrag, &grund)) {
     case LexAusgang::Lesefehler:
-      dos::Laufzeitfehler(kLexLesefehler, std::string(kLexDaten) + ": " + grund);
+      dos::Laufzeitfehler(kLexLesefehler, grund);
     case LexAusgang::Schreibfehler:
-      dos::Laufzeitfehler(kLexSchreibfehler, std::string(kLexDaten) + ": " + grund);
+    case LexAusgang::Belegt:
+      dos::Laufzeitfehler(kLexSchreibfehler, grund);
     default:
       break;
   }

@@ -28,6 +28,7 @@
 #include "platform/testing/ordnerdateien.h"
 #include "sound/ausgabe.h"
 #include "sound/wort.h"
+#include "speech/zeile.h"
 #include "toolbox/bild.h"
 #include "toolbox/dialoge.h"
 #include "toolbox/eingabezeile.h"
@@ -209,7 +210,10 @@ TEST_F(LexDialogTest, FensterMitWortFeldUndKnopfzeile) {
   EXPECT_EQ(tasten::LeerGelesen(), 0);
 }
 
-TEST_F(LexDialogTest, WortGekuerztUndGestutztFeldAusDemLexikon) {
+// The dialog's word is the one the reading keys look up for the word at the
+// cursor (F4 and F5 speak through the line speaker), cut to 30 characters:
+// what is stored there is what they find.
+TEST_F(LexDialogTest, WortWieDieLesetastenEsNachschlagen) {
   struct Fall {
     const char* wort;
     const char* gezeigt;  // and stored under
@@ -218,19 +222,21 @@ TEST_F(LexDialogTest, WortGekuerztUndGestutztFeldAusDemLexikon) {
   const Fall faelle[] = {
       {"Haus.", "Haus", "hauz"},
       {"Haus!?\",", "Haus", "hauz"},
+      {"(Haus)", "Haus", "hauz"},
       {"Auto", "Auto", "NOT FOUND"},
-      // Only A..Z and a..z end the word: an umlaut, ß or a digit at the end go.
-      {"Fuß", "Fu", "NOT FOUND"},
+      // The line speaker turns ß into S and Ä, Ö, Ü into ä, ö, ü; an umlaut
+      // at the end stays, a digit begins a number of its own.
+      {"Fuß", "FuS", "fu:s"},
+      {"Straße ", "StraSe", "NOT FOUND"},
+      {"TÜR", "T\u00fcR", "NOT FOUND"},
       {"Tür3", "Tür", "NOT FOUND"},
       // 31 characters: the first 30 are kept.
-      {"Straßenbahnhaltestellenhäuschen", "Straßenbahnhaltestellenhäusche", "NOT FOUND"},
-      // Cut first, then trimmed: the 30th character is a digit.
-      {"ABCDEFGHIJKLMNOPQRSTUVWXYZabc1def", "ABCDEFGHIJKLMNOPQRSTUVWXYZabc", "NOT FOUND"},
+      {"Straßenbahnhaltestellenhäuschen", "StraSenbahnhaltestellenhäusche", "NOT FOUND"},
   };
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.wort);
     NeuerBildschirm();
-    Lexikon({{"Haus", "hauz"}});
+    Lexikon({{"Haus", "hauz"}, {Cp("FuS"), "fu:s"}, {Cp("Fuß"), "nie"}});
     std::string wort, feld;
     kopflos::Kopflos kf;
     kf.Dann([&] {
@@ -246,6 +252,25 @@ TEST_F(LexDialogTest, WortGekuerztUndGestutztFeldAusDemLexikon) {
     const auto e = Eintraege();
     ASSERT_TRUE(e.contains(f.gezeigt));
     EXPECT_EQ(e.at(f.gezeigt), f.feld);
+  }
+}
+
+// Stored through F8, found by the line speaker: the entry is the one the
+// reading keys speak.
+TEST_F(LexDialogTest, GespeichertWirdWasDieLesetastenFinden) {
+  for (const char* wort : {"Straße.", "Fuß", "TÜR"}) {
+    SCOPED_TRACE(wort);
+    NeuerBildschirm();
+    Lexikon({});
+    kopflos::Kopflos kf;
+    K(kf, taste::Ende);
+    for (int i = 0; i < 12; ++i) K(kf, taste::Rueck);
+    kf.Text("xyz");
+    K(kf, taste::Enter);
+    Bearbeiten(wort);
+    spur_.clear();
+    speech::SprichZeile(Cp(std::string("Die ") + wort));
+    EXPECT_NE(spur_.find("phonemes \"xyz\""), std::string::npos) << spur_;
   }
 }
 

@@ -2,17 +2,21 @@
 // letter) and LX.IDX (26 group ends), in the program's working folder
 // (dos::ImArbeitsordner).
 //
-// No file stays open between calls; the index is read again at every
-// lookup, so every change (also one made by another program) is seen by the
-// next lookup. Every update writes new files beside the old ones and renames
-// them over (data file first, then index), so a failure half-way leaves the
-// old lexicon whole.
+// No file stays open between calls. A lookup answers from one copy of both
+// files in memory, which is checked against the files' identity and times
+// before a lookup: before every lookup, or within a batch (LexStapel) before
+// the first one only, so a change by another program is seen by the next
+// line or command. Every update holds a lock on the lexicon from its reading
+// to its last rename, writes new files beside the old ones and renames them
+// over (data file first, then index), so a failure half-way leaves the old
+// lexicon whole and two updates never mix.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace lexikon {
@@ -21,9 +25,11 @@ inline constexpr const char* kLexDaten = "LX.PDF";
 inline constexpr const char* kLexIndexDatei = "LX.IDX";
 // Written while an update renames its two new files over the old ones.
 inline constexpr const char* kLexMarke = "LX.NEU";
-// Where a file of the lexicon's (one of the three above, or a new file of
-// theirs) is: every reader and writer opens them through this.
-std::string LexDatei(std::string_view name);
+// Locked by every update; it holds nothing.
+inline constexpr const char* kLexSperre = "LX.LCK";
+// Where the lexicon's file of that name lies. Every opening, renaming and
+// locking of the lexicon's files goes through here.
+std::string LexPfad(std::string_view name);
 inline constexpr int kLexSatz = 62;         // bytes per record
 inline constexpr int kLexFeld = 30;         // characters per text or phoneme string
 inline constexpr int kLexIndexBytes = 104;  // 26 signed 32-bit little-endian numbers
@@ -47,42 +53,70 @@ struct LexZustand {
   int32_t anzahl = 0;   // records in LX.PDF at the last reading
   int16_t zuletzt = 0;  // record number of the last successful lookup
 
-  // A copy of LX.PDF that lookups scan instead of reading the group again.
-  // It is used only while the file is the same one (device, inode, size,
-  // modification and change time) and was made when the file had been
-  // unchanged for a while, so that a later change cannot carry the same
-  // times; a file changed moments ago is read again at every lookup.
-  struct Kopie {
-    bool gueltig = false;
+  // One file as it was seen: a regular file or not, and what tells one
+  // version of it from another.
+  struct Stand {
+    bool da = false;
     uint64_t geraet = 0, knoten = 0;
     int64_t groesse = 0, geaendert_ns = 0, status_ns = 0;
-    std::string daten;
+    bool operator==(const Stand&) const = default;
+  };
+
+  // The lexicon as lookups see it: the records of LX.PDF and, for every text
+  // a lookup can find, its record number (the first in its letter's group).
+  // The copy stands for the files while they keep the identity they had
+  // when it was read, but only when they had been unchanged for a while by
+  // then (ruhig): a file changed moments ago may change again within the same
+  // timestamp, so such a copy is read again at the next check.
+  struct Kopie {
+    bool gueltig = false;
+    bool ruhig = false;
+    bool daten_da = false;  // LX.PDF could be opened
+    Stand daten, index;
+    std::string saetze;  // whole records only
+    std::unordered_map<std::string_view, int32_t> texte;
   } kopie;
 
-  // The current directory as it was when none of the lexicon's files (data,
-  // index, marker) was in it. While it is the same directory with the same
-  // modification and change time, and that modification lies well in the
-  // past, no file can have been added since, and a lookup answers
-  // "FILE ERROR" without trying to open them: any new name in a directory
-  // sets its modification time to the present.
-  struct Fehlen {
-    bool gueltig = false;
-    uint64_t geraet = 0, knoten = 0;
-    int64_t geaendert_ns = 0, status_ns = 0;
-  } fehlen;
+  int stapel = 0;         // batches open (LexStapel)
+  bool geprueft = false;  // the open batch has looked at the files
+  // How long an update waits for another one to finish.
+  int sperre_ms = 5000;
 };
 LexZustand& Lex();
 // Start-up: an all-zero index, no records.
 void LexEinrichten();
 
+// Lookups made while one of these lives (batches nest) look at the files
+// once, before the first of them: the line speaker opens one per line, the
+// command line one per command.
+class LexStapel {
+ public:
+  LexStapel();
+  ~LexStapel();
+  LexStapel(const LexStapel&) = delete;
+  LexStapel& operator=(const LexStapel&) = delete;
+};
+
 // Reads the 26 index entries from LX.IDX (kept as they were when it cannot be
 // opened) and counts the records of LX.PDF.
 void LexIndexLaden();
-// Finishes an update that was stopped between renaming its two files; every
-// read of the lexicon does this first.
+// Finishes an update that was stopped between renaming its two files, unless
+// another update is under way (it then finishes its own). Every reading of
+// the lexicon does this first.
 void LexVollenden();
 // Writes the 26 index entries to LX.IDX, creating it when it is missing.
 void LexIndexSchreiben();
+
+// The two files' bytes as they stood together: between two updates, or the
+// new pair of an update that is being put in place. A file that is there
+// but cannot be read (no regular file, no permission, a read error) is not
+// da, with the reason; one that is not there has no reason.
+struct LexDateien {
+  bool daten_da = false, index_da = false;
+  std::string daten, index;
+  std::string daten_grund, index_grund;
+};
+LexDateien LexDateienLesen();
 // The phoneme string for the text, or "INDEX ERROR", "FILE ERROR", "NOT FOUND".
 // Upper and lower case differ.
 std::string LexSuchen(std::string_view text);
@@ -99,18 +133,20 @@ enum class LexAusgang {
   ZuLang,          // text or phoneme string longer than 30 characters: nothing stored
   Lesefehler,      // LX.PDF or LX.IDX could not be read: nothing written
   Schreibfehler,   // the new files could not be written: the old ones are whole
+  Belegt,          // another update held the lexicon for too long: nothing written
 };
 
 // Adds the entry, or replaces the phoneme string of the entry with the same
 // text, and says what it did; nothing is spoken and nothing ends the program.
-// *grund gets the system's reason for a read or write failure. The spoken
+// *grund gets the reason for a read or write failure (file name first).
+// An update waits up to sperre_ms for another one to finish. The spoken
 // insertion, LexEintragen, is the lexicon dialog's (lexdialog.h).
 LexAusgang LexEintragenStill(const LexEintrag& eintrag, std::string* grund = nullptr);
 
 // Many entries in one update: each is decided as LexEintragen would decide it
 // after the ones before it, and the files are written once at the end (or
 // not at all). Returns one outcome per entry; on a read or write failure
-// every outcome is that failure.
+// (or a busy lexicon) every outcome is that failure.
 std::vector<LexAusgang> LexEintragenAlle(const std::vector<LexEintrag>& eintraege,
                                          std::string* grund = nullptr);
 

@@ -13,6 +13,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -143,29 +144,31 @@ TEST_F(LexikonTest, OhneDatendateiUndOhneBuchstabe) {
   EXPECT_FALSE(fs::exists("LX.IDX"));
 }
 
-// Without any lexicon file a lookup spares itself the openings while the
-// directory stays as it was; a lexicon that appears afterwards, in any way,
-// is seen by the next lookup.
+// A lexicon that appears afterwards, in any way, is seen by the next lookup
+// outside a batch, and by the next batch; a batch answers from what its first
+// lookup saw, with the program's own updates.
 TEST_F(LexikonTest, EinSpaeterAngelegtesLexikonWirdGesehen) {
   struct Fall {
     const char* wie;
     std::function<void()> anlegen;
     const char* wort;
     const char* ergebnis;
+    bool selbst;  // an update of the program's own
   };
   const Fall faelle[] = {
       {"eingetragen",
        [] {
          LexEintragen({"Haus", "hau:s"});
        },
-       "Haus", "hau:s"},
-      {"leere Datendatei", [] { Schreibe("LX.PDF", ""); }, "Haus", "NOT FOUND"},
+       "Haus", "hau:s", true},
+      {"leere Datendatei", [] { Schreibe("LX.PDF", ""); }, "Haus", "NOT FOUND", false},
+      // Files of long ago: their times are older than any copy.
       {"hereingeschoben",
        [] {
          ASSERT_EQ(std::rename("neben/LX.PDF", "LX.PDF"), 0);
          ASSERT_EQ(std::rename("neben/LX.IDX", "LX.IDX"), 0);
        },
-       "Hase", "ha:s"},
+       "Hase", "ha:s", false},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.wie);
@@ -173,32 +176,47 @@ TEST_F(LexikonTest, EinSpaeterAngelegtesLexikonWirdGesehen) {
     fs::create_directories(ordner_ / "neben");
     fs::current_path(ordner_ / "neben");
     LexEintragen({"Hase", "ha:s"});
+    struct timespec zeiten[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, "LX.PDF", zeiten, 0), 0);
+    ASSERT_EQ(utimensat(AT_FDCWD, "LX.IDX", zeiten, 0), 0);
     fs::current_path(ordner_);
     LexEinrichten();
-    // A directory last changed an hour ago.
-    struct timespec zeiten[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 3600, 0}};
-    ASSERT_EQ(utimensat(AT_FDCWD, ".", zeiten, 0), 0);
 
     EXPECT_EQ(LexSuchen("Haus"), "FILE ERROR");
-    EXPECT_TRUE(Lex().fehlen.gueltig);
-    EXPECT_EQ(LexSuchen("Hase"), "FILE ERROR");
-    f.anlegen();
+    {
+      const LexStapel stapel;
+      EXPECT_EQ(LexSuchen("Hase"), "FILE ERROR");
+      f.anlegen();
+      EXPECT_EQ(LexSuchen(f.wort), f.selbst ? f.ergebnis : "FILE ERROR") << "within the batch";
+    }
     EXPECT_EQ(LexSuchen(f.wort), f.ergebnis);
-    EXPECT_FALSE(Lex().fehlen.gueltig);
   }
 }
 
-// A directory changed a moment ago may change again within the same
-// timestamp: nothing is remembered about it.
-TEST_F(LexikonTest, FrischGeaendertesVerzeichnisWirdNichtGemerkt) {
+// Within a batch the files are looked at before its first lookup only: what
+// happens to them afterwards changes nothing until the batch ends.
+TEST_F(LexikonTest, EinStapelSiehtDieDateienEinmal) {
+  Eintragen("Auto", "auto:");
+  Eintragen("Haus", "hauz");
+  {
+    const LexStapel stapel;
+    EXPECT_EQ(LexSuchen("Haus"), "hauz");
+    fs::remove("LX.PDF");
+    fs::remove("LX.IDX");
+    EXPECT_EQ(LexSuchen("Auto"), "auto:");
+    {
+      const LexStapel innen;  // nested: the same batch
+      EXPECT_EQ(LexSuchen("Haus"), "hauz");
+    }
+    EXPECT_EQ(LexSuchen("Haus"), "hauz");
+  }
   EXPECT_EQ(LexSuchen("Haus"), "FILE ERROR");
-  EXPECT_FALSE(Lex().fehlen.gueltig);
-  // Nor is a directory holding the index without the data file.
-  Schreibe("LX.IDX", Index({}));
-  struct timespec zeiten[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 3600, 0}};
-  ASSERT_EQ(utimensat(AT_FDCWD, ".", zeiten, 0), 0);
+
+  // An update of the program's own is seen by the next lookup of the batch.
+  const LexStapel stapel;
   EXPECT_EQ(LexSuchen("Haus"), "FILE ERROR");
-  EXPECT_FALSE(Lex().fehlen.gueltig);
+  Eintragen("Haus", "ha:us");
+  EXPECT_EQ(LexSuchen("Haus"), "ha:us");
 }
 
 TEST_F(LexikonTest, ErsterEintragOhneIndexUeberstehtEinenNeustart) {
@@ -296,15 +314,20 @@ TEST_F(LexikonTest, UnterbrocheneAenderungWirdVomNaechstenLeserVollendet) {
   }
 
   // Stopped before the marker: what the program left is neither read nor
-  // taken, and the next update goes by it.
+  // taken, and the next update removes it.
   Schreibe("LX.PDF", alt_pdf);
   Schreibe("LX.IDX", alt_idx);
-  Schreibe("LX.PDF.neu~", "Unsinn");
+  const char* reste[] = {"LX.PDF.neu~", "LX.PDF.q7Rt2k.neu~", "LX.IDX.Ab3dE9.neu~",
+                         "LX.NEU.x0x0x0.neu~"};
+  for (const char* rest : reste) Schreibe(rest, "Unsinn");
+  Schreibe("ANDERE.PDF.q7Rt2k.neu~", "fremd");
   EXPECT_EQ(LexSuchen("Bus"), "NOT FOUND");
+  EXPECT_EQ(Datei("LX.PDF.neu~"), "Unsinn") << "a reader leaves them";
   Eintragen("Dach", "dax");
   EXPECT_EQ(LexSuchen("Dach"), "dax");
   EXPECT_EQ(LexSuchen("Haus"), "hauz");
-  EXPECT_EQ(Datei("LX.PDF.neu~"), "Unsinn");
+  for (const char* rest : reste) EXPECT_FALSE(fs::exists(rest)) << rest;
+  EXPECT_EQ(Datei("ANDERE.PDF.q7Rt2k.neu~"), "fremd");
 }
 
 // Only the lexicon's two files are ever replaced, and only by new files of
@@ -364,7 +387,9 @@ TEST_F(LexikonTest, ErstesAnlegenScheitertOhneReste) {
   dos::SchreibfehlerBei({});
   EXPECT_FALSE(fs::exists("LX.PDF"));
   EXPECT_FALSE(fs::exists("LX.IDX"));
-  for (const auto& e : fs::directory_iterator(".")) ADD_FAILURE() << "left: " << e.path();
+  for (const auto& e : fs::directory_iterator(".")) {
+    if (e.path().filename() != kLexSperre) ADD_FAILURE() << "left: " << e.path();
+  }
 }
 
 TEST_F(LexikonTest, SchreibfehlerBeendetDasProgrammUeberDenFehlerbericht) {
@@ -439,15 +464,139 @@ TEST_F(LexikonTest, AenderungAnOrtUndStelleWirdGesehen) {
   an_ort(Satz("Auto", "auto:") + Satz("Haus", "haus"));
   EXPECT_EQ(LexSuchen("Haus"), "haus");
 
-  // A file at rest is scanned from a copy; a change is still seen at once.
+  // A copy of files at rest stands for them while they keep their times;
+  // a change is still seen at once.
+  EXPECT_FALSE(Lex().kopie.ruhig);
   std::this_thread::sleep_for(std::chrono::milliseconds(2100));
   EXPECT_EQ(LexSuchen("Haus"), "haus");
-  EXPECT_TRUE(Lex().kopie.gueltig);
+  EXPECT_TRUE(Lex().kopie.ruhig);
   an_ort(Satz("Auto", "auto:") + Satz("Haus", "hau"));
   EXPECT_EQ(LexSuchen("Haus"), "hau");
   Eintragen("Haus", "ha:us");
   EXPECT_EQ(LexSuchen("Haus"), "ha:us");
   EXPECT_EQ(LexSuchen("Auto"), "auto:");
+}
+
+// Many entries in one step go to the ends of their groups in the order
+// given, an entry given twice is written over where it stands (also one new
+// in this step), and records after the last group stay after it.
+TEST_F(LexikonTest, VieleEintraegeFallenInIhreGruppen) {
+  Schreibe("LX.PDF",
+           Satz("Auto", "auto:") + Satz("Haus", "hauz") + Satz("Zoo", "tso:") + Satz("3D", "drei"));
+  Schreibe("LX.IDX", Index({{1, 1}, {8, 2}, {26, 3}}));
+  const std::vector<LexEintrag> eintraege = {{"Hund", "hu!nt"}, {"Bus", "bu!s"},  {"Affe", "afe"},
+                                             {"Hund", "hunt"},  {"Auto", "aoto"}, {"Zug", "tsu:k"},
+                                             {"Bahn", "ba:n"},  {"Affe", "a!fe"}};
+  using A = LexAusgang;
+  EXPECT_EQ(LexEintragenAlle(eintraege),
+            (std::vector<A>{A::Eingefuegt, A::Eingefuegt, A::Eingefuegt, A::Ueberschrieben,
+                            A::Ueberschrieben, A::Eingefuegt, A::Eingefuegt, A::Ueberschrieben}));
+  EXPECT_EQ(Datei("LX.PDF"), Satz("Auto", "aoto") + Satz("Affe", "a!fe") + Satz("Bus", "bu!s") +
+                                 Satz("Bahn", "ba:n") + Satz("Haus", "hauz") +
+                                 Satz("Hund", "hunt") + Satz("Zoo", "tso:") + Satz("Zug", "tsu:k") +
+                                 Satz("3D", "drei"));
+  EXPECT_EQ(Datei("LX.IDX"), Index({{1, 2}, {2, 4}, {8, 6}, {26, 8}}));
+  for (const auto& [wort, phoneme] : {std::pair{"Affe", "a!fe"}, std::pair{"Zug", "tsu:k"},
+                                      std::pair{"Hund", "hunt"}, std::pair{"Bahn", "ba:n"}}) {
+    EXPECT_EQ(LexSuchen(wort), phoneme) << wort;
+  }
+}
+
+// While another update holds the lexicon, an update waits its time, then
+// writes nothing and says the lexicon is busy; lookups do not wait at all.
+TEST_F(LexikonTest, EineZweiteAenderungWartetUndGibtAuf) {
+  Eintragen("Haus", "hauz");
+  const std::string pdf = Datei("LX.PDF"), idx = Datei("LX.IDX");
+  const int fd = ::open(kLexSperre, O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  Lex().sperre_ms = 100;
+  std::string grund;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(LexEintragenStill({"Auto", "auto:"}, &grund), LexAusgang::Belegt);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+  EXPECT_NE(grund.find("another program"), std::string::npos) << grund;
+  EXPECT_EQ(LexEintragenAlle({{"Bus", "bu!s"}, {"Haus", "ha:us"}}),
+            (std::vector<LexAusgang>(2, LexAusgang::Belegt)));
+  EXPECT_EQ(LexSuchen("Haus"), "hauz");
+  EXPECT_EQ(Datei("LX.PDF"), pdf);
+  EXPECT_EQ(Datei("LX.IDX"), idx);
+
+  // Released: the next update goes through.
+  ::close(fd);
+  EXPECT_EQ(LexEintragenStill({"Auto", "auto:"}), LexAusgang::Eingefuegt);
+  EXPECT_EQ(LexSuchen("Auto"), "auto:");
+}
+
+// What stands in place of the lock file or a lexicon file decides nothing
+// it should not: an update refuses with the reason and writes nothing.
+TEST_F(LexikonTest, KeineNormaleDateiAnStelleEinerLexikondatei) {
+  struct Fall {
+    const char* name;
+    LexAusgang ausgang;
+    const char* grund;
+  };
+  const Fall faelle[] = {
+      {kLexSperre, LexAusgang::Schreibfehler, "LX.LCK: Is a directory"},
+      {kLexDaten, LexAusgang::Lesefehler, "LX.PDF: Is a directory"},
+      {kLexIndexDatei, LexAusgang::Lesefehler, "LX.IDX: Is a directory"},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    fs::remove_all(kLexDaten);
+    fs::remove_all(kLexIndexDatei);
+    fs::remove_all(kLexSperre);
+    Eintragen("Haus", "hauz");
+    fs::remove(f.name);
+    fs::create_directory(f.name);
+    const std::string pdf = Datei("LX.PDF"), idx = Datei("LX.IDX");
+    std::string grund;
+    EXPECT_EQ(LexEintragenStill({"Auto", "auto:"}, &grund), f.ausgang);
+    EXPECT_EQ(grund, f.grund);
+    EXPECT_TRUE(fs::is_directory(f.name));
+    EXPECT_EQ(Datei("LX.PDF"), pdf);
+    EXPECT_EQ(Datei("LX.IDX"), idx);
+    fs::remove(f.name);
+  }
+  // A link in place of the lock file is not followed.
+  fs::remove_all(kLexSperre);
+  Schreibe("ANDERE", "");
+  fs::create_symlink("ANDERE", kLexSperre);
+  std::string grund;
+  EXPECT_EQ(LexEintragenStill({"Auto", "auto:"}, &grund), LexAusgang::Schreibfehler);
+  EXPECT_EQ(grund.rfind("LX.LCK: ", 0), 0u) << grund;
+}
+
+// A reader meets an update of another program between its marker and its
+// renames: it takes the new files the marker names, renames nothing while
+// the update holds the lock, and the files are in place once it is gone.
+TEST_F(LexikonTest, LeserNimmtDieNeuenDateienEinerLaufendenAenderung) {
+  Eintragen("Auto", "auto:");
+  Eintragen("Haus", "hauz");
+  const std::string alt_pdf = Datei("LX.PDF"), alt_idx = Datei("LX.IDX");
+  const std::string neu_pdf = Satz("Auto", "auto:") + Satz("Bus", "bu!s") + Satz("Haus", "hauz");
+  const std::string neu_idx = Index({{1, 1}, {2, 2}, {8, 3}});
+  Schreibe("LX.PDF.Kx81aQ.neu~", neu_pdf);
+  Schreibe("LX.IDX.pP02zZ.neu~", neu_idx);
+  const int fd = ::open(kLexSperre, O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  Schreibe("LX.NEU", "LX.PDF\tLX.PDF.Kx81aQ.neu~\nLX.IDX\tLX.IDX.pP02zZ.neu~\n");
+
+  EXPECT_EQ(LexSuchen("Bus"), "bu!s");
+  EXPECT_EQ(LexSuchen("Haus"), "hauz");
+  const LexDateien d = LexDateienLesen();
+  EXPECT_EQ(d.daten, neu_pdf);
+  EXPECT_EQ(d.index, neu_idx);
+  EXPECT_EQ(Datei("LX.PDF"), alt_pdf);
+  EXPECT_EQ(Datei("LX.IDX"), alt_idx);
+  EXPECT_TRUE(fs::exists("LX.NEU"));
+
+  ::close(fd);
+  EXPECT_EQ(LexSuchen("Bus"), "bu!s");
+  EXPECT_EQ(Datei("LX.PDF"), neu_pdf);
+  EXPECT_EQ(Datei("LX.IDX"), neu_idx);
+  EXPECT_FALSE(fs::exists("LX.NEU"));
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ constexpr const char* kStammbank = "TALVOREX.DAT";
 struct AusgabeIntern {
   std::string bank_meldung;
   std::string schreib_fehler;
+  bool bank_ganz = false;  // every sample of the stretches came from a file read whole
 };
 
 AusgabeZustand ausgabe;
@@ -239,9 +240,14 @@ void BankLaden() {
   }
   bank.Geladen = static_cast<uint16_t>(n);
   bank.Ende = static_cast<uint16_t>(n);
-  if (!stammbank) return;
+  const bool ganz = n >= kStretchEnde && problem.empty();
+  if (!stammbank) {
+    intern.bank_ganz = intern.bank_ganz || ganz;
+    return;
+  }
+  intern.bank_ganz = ganz;
   intern.bank_meldung.clear();
-  if (n >= kStretchEnde && problem.empty()) return;
+  if (ganz) return;
   // Samples the file does not give stay silent rather than keep old data.
   std::fill(bank.proben.begin() + static_cast<std::ptrdiff_t>(n), bank.proben.end(), kRuhepegel);
   const std::string name = std::string("Lautbank ") + kStammbank;
@@ -265,6 +271,28 @@ void BankSchreiben() {
     intern.schreib_fehler = ausgabe.BankName + ": " + grund;
   }
 }
+
+std::string PegelbankFehler(std::string_view pegel) {
+  if (pegel.size() < kStretchEnde) {
+    return "ist zu kurz (" + std::to_string(pegel.size()) + " Bytes)";
+  }
+  const auto probe = [&](size_t i) { return static_cast<uint8_t>(pegel[i]); };
+  size_t i = 1;
+  while (i < kStretchEnde && probe(i) == probe(0)) ++i;
+  if (i == kStretchEnde) return "hat überall denselben Wert";
+  if (!intern.bank_ganz) return {};
+  // Volume steps move every sample towards the rest level or away from it,
+  // never across it, and leave the rest level itself where it is.
+  for (i = 0; i < kStretchEnde; ++i) {
+    const int alt = bank.proben[i] - kRuhepegel, neu = probe(i) - kRuhepegel;
+    if ((alt > 0 && neu < 0) || (alt < 0 && neu > 0) || (alt == 0 && neu != 0)) {
+      return "passt nicht zu " + std::string(kStammbank) + " (Probe " + std::to_string(i) + ")";
+    }
+  }
+  return {};
+}
+
+bool BankGanz() { return intern.bank_ganz; }
 
 const std::string& BankMeldung() { return intern.bank_meldung; }
 const std::string& BankSchreibFehler() { return intern.schreib_fehler; }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/pc/pc.h"
 
@@ -61,6 +62,16 @@ void BankLaden();
 // Writes the first Ende samples to BankName (atomically; the caller names
 // the folder). A failure leaves any old file whole and sets BankSchreibFehler().
 void BankSchreiben();
+// Why the bytes cannot be a saved copy of the bank at some volume (empty
+// when they can): shorter than the stretches, one value throughout, or,
+// when TALVOREX.DAT loaded whole, a sample on the other side of the rest
+// level than the recorded one (no volume step moves one across it, nor one
+// off it).
+std::string PegelbankFehler(std::string_view pegel);
+// Whether every sample of the stretches came from a file that was read
+// whole: TALVOREX.DAT, or a saved copy loaded over it. Only such a bank is
+// worth saving.
+bool BankGanz();
 // Why the last load of TALVOREX.DAT came short, in German for the user
 // ("Lautbank TALVOREX.DAT fehlt; ..."); empty when it was whole. The program
 // shows it once.

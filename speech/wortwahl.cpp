@@ -35,14 +35,18 @@ bool IstWortzeichen(char c) {
 
 }  // namespace
 
-WortWahl WaehleWortPhoneme(std::string_view text) {
-  WortWahl wahl;
+std::string_view WortGestutzt(std::string_view text) {
   size_t laenge = text.size();
   while (laenge > 0 && !IstWortzeichen(text[laenge - 1])) --laenge;
-  if (laenge == 0) return wahl;
+  return text.substr(0, laenge);
+}
+
+WortWahl WaehleWortPhoneme(std::string_view text) {
+  WortWahl wahl;
+  const std::string_view t = WortGestutzt(text);
+  if (t.empty()) return wahl;
   wahl.leer = false;
 
-  const std::string_view t = text.substr(0, laenge);
   std::string r = lexikon::LexSuchen(t);
   // The user's entries win; a word without a letter cannot be in the starter
   // lexicon either.

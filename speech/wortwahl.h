@@ -19,6 +19,9 @@ struct WortWahl {
   std::string phoneme;
 };
 WortWahl WaehleWortPhoneme(std::string_view text);
+// The text as word synthesis looks it up: without the trailing characters
+// that are neither letters, digits nor umlauts.
+std::string_view WortGestutzt(std::string_view text);
 
 // Speaks one word: lexicon entry, starter lexicon entry, else the
 // letter-to-sound rules. While

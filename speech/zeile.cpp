@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "lexicon/lexikon.h"
 #include "platform/audio/abbruch.h"
 #include "platform/cp437/cp437.h"
 #include "platform/dos/dateien.h"
@@ -110,10 +111,6 @@ void SprichMitMelodie(const std::string& wort, int abstand) {
   dos::Warte(kPauseNachSatzglied);
 }
 
-}  // namespace
-
-namespace {
-
 // The line speaker's walk through a line: symbol(rest) for each leading
 // symbol it names (rest begins with it), then wort(word, end) for the token
 // that follows, its trailing blanks removed, end being the position after
@@ -142,6 +139,8 @@ void Gehe(std::string_view zeile, Symbol&& symbol, Wort&& wort, Abgebrochen&& ab
 }  // namespace
 
 void SprichZeile(std::string_view zeile) {
+  // The lexicon files are looked at once for the line.
+  const lexikon::LexStapel stapel;
   Gehe(
       zeile,
       [](std::string_view rest) {
@@ -197,6 +196,17 @@ std::vector<std::string> InZeilen(std::string_view text) {
 }
 
 std::string WortAbtrennen(std::string_view zeile) { return Abtrennen(zeile).text; }
+
+std::string NachschlageWort(std::string_view zeile) {
+  std::string gefunden;
+  Gehe(
+      zeile, [](std::string_view) {},
+      [&gefunden](std::string&& wort, size_t) {
+        if (gefunden.empty()) gefunden = WortGestutzt(wort);
+      },
+      [&gefunden] { return !gefunden.empty(); });
+  return gefunden;
+}
 
 std::string WortAnCursor(std::string_view zeile, int spalte) {
   const int n = static_cast<int>(zeile.size());

@@ -26,6 +26,11 @@ std::vector<std::string> InZeilen(std::string_view text);
 // The first number token or word of the line, with ß, Ä, Ö, Ü replaced and a
 // word's trailing punctuation and blanks attached.
 std::string WortAbtrennen(std::string_view zeile);
+// The text under which the line speaker looks up the first word of the line
+// it speaks: symbols and blanks before it skipped, cut as WortAbtrennen cuts
+// (ß, Ä, Ö, Ü replaced) and trimmed as word synthesis trims. Empty when the
+// line speaks no word.
+std::string NachschlageWort(std::string_view zeile);
 // The blank- or full-stop-delimited piece of the line around the column
 // (1-based), its delimiter included; a decimal number stays whole when the
 // column is on its integer part.

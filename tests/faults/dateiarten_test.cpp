@@ -91,7 +91,9 @@ class DateiartenTest : public ::testing::Test {
          [] {
            static int n = 0;
            const std::string wort = "Wort" + std::string(1, static_cast<char>('a' + n++ % 26));
-           return lexikon::LexEintragenStill({wort, "vo:rt"}) != lexikon::LexAusgang::Schreibfehler;
+           const auto ausgang = lexikon::LexEintragenStill({wort, "vo:rt"});
+           return ausgang == lexikon::LexAusgang::Angelegt ||
+                  ausgang == lexikon::LexAusgang::Eingefuegt;
          }},
         {"settings record", {toolbox::KfgPfad()}, [] { return toolbox::KfgSichern(); }},
     };
@@ -131,7 +133,12 @@ TEST_F(DateiartenTest, FifoInPlaceOfAnyFileHangsNothing) {
           toolbox::KfgSichern();
           const bool lexikon_datei = name == lexikon::kLexDaten ||
                                      name == lexikon::kLexIndexDatei || name == lexikon::kLexMarke;
-          if (lexikon_datei != (ausgang == lexikon::LexAusgang::Schreibfehler)) {
+          // A FIFO in place of the data file or the index cannot be read, one
+          // in place of the marker cannot be written: nothing is stored.
+          const bool gespeichert = ausgang == lexikon::LexAusgang::Angelegt ||
+                                   ausgang == lexikon::LexAusgang::Eingefuegt ||
+                                   ausgang == lexikon::LexAusgang::Ueberschrieben;
+          if (lexikon_datei == gespeichert) {
             return std::string("insertion: ") + std::to_string(static_cast<int>(ausgang));
           }
           return std::string();
@@ -159,7 +166,14 @@ TEST_F(DateiartenTest, LinksPlantedAtTheOldAndNewNamesTouchNothingOutside) {
         if (d != lexikon::kLexMarke) {
           EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(d))) << d;
         }
-        EXPECT_TRUE(fs::is_symlink(d + ".neu~")) << d;
+        // A lexicon update removes what looks like a new file of an update
+        // that was stopped (the link, not what it leads to); every other
+        // save leaves it.
+        if (s.dateien.front() == lexikon::kLexDaten) {
+          EXPECT_FALSE(fs::exists(fs::symlink_status(d + ".neu~"))) << d;
+        } else {
+          EXPECT_TRUE(fs::is_symlink(d + ".neu~")) << d;
+        }
         fs::remove(d + ".neu~");
       }
       GeheimUnberuehrt();

@@ -295,7 +295,8 @@ TEST_P(SchreibfehlerTest, LexiconInsertionsLeaveTheOldFiles) {
     EXPECT_EQ(LexJetzt(), alt);
     EXPECT_EQ(lexikon::LexSuchen("Banane"), "NOT FOUND");
     EXPECT_EQ(lexikon::LexSuchen("Z00599"), "p00599");
-    KeineResteAusser({lexikon::kLexDaten, lexikon::kLexIndexDatei, "import.txt"});
+    KeineResteAusser(
+        {lexikon::kLexDaten, lexikon::kLexIndexDatei, lexikon::kLexSperre, "import.txt"});
     Aufheben();
   }
 

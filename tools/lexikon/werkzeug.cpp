@@ -28,6 +28,7 @@ struct Abbild {
   bool index_da = false;
   std::string daten;
   std::string index_roh;
+  std::string daten_grund, index_grund;  // why a file that is there cannot be read
   std::array<int32_t, 27> index{};
 
   int32_t Anzahl() const { return static_cast<int32_t>(daten.size() / kLexSatz); }
@@ -55,10 +56,14 @@ struct Abbild {
 };
 
 Abbild Lesen() {
-  lexikon::LexVollenden();
+  lexikon::LexDateien d = lexikon::LexDateienLesen();
   Abbild a;
-  a.daten_da = dos::LiesDatei(lexikon::LexDatei(lexikon::kLexDaten), &a.daten);
-  a.index_da = dos::LiesDatei(lexikon::LexDatei(lexikon::kLexIndexDatei), &a.index_roh);
+  a.daten_da = d.daten_da;
+  a.index_da = d.index_da;
+  a.daten = std::move(d.daten);
+  a.index_roh = std::move(d.index);
+  a.daten_grund = std::move(d.daten_grund);
+  a.index_grund = std::move(d.index_grund);
   if (a.index_da) {
     for (int l = 1; l <= 26 && l * 4 <= static_cast<int>(a.index_roh.size()); ++l) {
       uint32_t v = 0;
@@ -71,6 +76,63 @@ Abbild Lesen() {
   return a;
 }
 
+// A field of a list line: a tab, a line end or a backslash in it would not
+// come back through import as it was, so these are written as \t, \n, \r
+// and \\.
+std::string Maskiert(const std::string& utf8) {
+  std::string aus;
+  for (const char c : utf8) {
+    switch (c) {
+      case '\t':
+        aus += "\\t";
+        break;
+      case '\n':
+        aus += "\\n";
+        break;
+      case '\r':
+        aus += "\\r";
+        break;
+      case '\\':
+        aus += "\\\\";
+        break;
+      default:
+        aus += c;
+    }
+  }
+  return aus;
+}
+
+// The other way; a backslash before anything else stands for itself.
+std::string Unmaskiert(std::string_view feld) {
+  std::string aus;
+  for (size_t i = 0; i < feld.size(); ++i) {
+    const char c = feld[i];
+    if (c != '\\' || i + 1 == feld.size()) {
+      aus += c;
+      continue;
+    }
+    switch (feld[i + 1]) {
+      case 't':
+        aus += '\t';
+        break;
+      case 'n':
+        aus += '\n';
+        break;
+      case 'r':
+        aus += '\r';
+        break;
+      case '\\':
+        aus += '\\';
+        break;
+      default:
+        aus += c;
+        continue;
+    }
+    ++i;
+  }
+  return aus;
+}
+
 std::string Utf8(const std::string& cp) { return cp437::NachUtf8(cp); }
 std::string Zitat(const std::string& cp) { return "\"" + Utf8(cp) + "\""; }
 char Buchstabe(int l) { return static_cast<char>('A' + l - 1); }
@@ -81,6 +143,7 @@ class Werkzeug {
 
   int Liste() {
     const Abbild a = Lesen();
+    if (!Lesbar(a)) return 1;
     if (!a.daten_da) {
       fehler_ +=
           "talvorex-lexikon: no lexicon in " + dos::Arbeitsordner() + " (LX.PDF is missing)\n";
@@ -111,6 +174,9 @@ class Werkzeug {
   int Suche(const std::string& wort_utf8) {
     const std::string wort = cp437::AusUtf8(wort_utf8);
     if (!Laenge("word", wort_utf8, wort)) return 1;
+    // A lexicon file that is there but cannot be read is said as such, not
+    // taken for a missing lexicon or a missing word.
+    if (!Lesbar(Lesen())) return 1;
     const std::string r = lexikon::LexSuchen(wort);
     if (r == "NOT FOUND" || r == "FILE ERROR" || r == "INDEX ERROR") {
       fehler_ += r + "\n";
@@ -123,6 +189,12 @@ class Werkzeug {
   int Dazu(const std::string& wort_utf8, const std::string& phoneme_utf8) {
     const lexikon::LexEintrag e{cp437::AusUtf8(wort_utf8), cp437::AusUtf8(phoneme_utf8)};
     if (!Laenge("word", wort_utf8, e.text) || !Laenge("phoneme string", phoneme_utf8, e.phoneme)) {
+      return 1;
+    }
+    if (lexikon::LexBuchstabe(e.text) == 0) {
+      // Refused before the lexicon is touched (the lexicon itself would
+      // still create an empty data file).
+      fehler_ += "talvorex-lexikon: " + Zitat(e.text) + " does not begin with a letter A to Z\n";
       return 1;
     }
     std::string grund;
@@ -161,7 +233,8 @@ class Werkzeug {
       }
       lexikon::LexEintrag e;
       if (fehler.empty()) {
-        const std::string wort = zeile.substr(0, tab), phoneme = zeile.substr(tab + 1);
+        const std::string wort = Unmaskiert(std::string_view(zeile).substr(0, tab));
+        const std::string phoneme = Unmaskiert(std::string_view(zeile).substr(tab + 1));
         e = {cp437::AusUtf8(wort), cp437::AusUtf8(phoneme)};
         if (lexikon::LexBuchstabe(e.text) == 0) {
           fehler = Zitat(e.text) + " does not begin with a letter A to Z";
@@ -186,7 +259,8 @@ class Werkzeug {
     std::map<lexikon::LexAusgang, int> zahl;
     for (size_t k = 0; k < ausgaenge.size(); ++k) {
       const lexikon::LexAusgang a = ausgaenge[k];
-      if (a == lexikon::LexAusgang::Lesefehler || a == lexikon::LexAusgang::Schreibfehler) {
+      if (a == lexikon::LexAusgang::Lesefehler || a == lexikon::LexAusgang::Schreibfehler ||
+          a == lexikon::LexAusgang::Belegt) {
         fehler_ += "talvorex-lexikon: " + Meldung(a, eintraege[k], grund_schreiben) +
                    "; nothing imported\n";
         return 1;
@@ -212,6 +286,9 @@ class Werkzeug {
       aus_ += text + "\n";
       ++fehler;
     };
+    if (!a.daten_grund.empty()) melde("LX.PDF cannot be read: " + a.daten_grund);
+    if (!a.index_grund.empty()) melde("LX.IDX cannot be read: " + a.index_grund);
+    if (fehler) return 1;
     bool index_besetzt = false;
     for (int l = 1; l <= 26; ++l) index_besetzt = index_besetzt || a.index[l] != 0;
 
@@ -284,14 +361,28 @@ class Werkzeug {
       const auto [alt, neu] = gesehen.emplace(Abbild::Text(s), r);
       if (!neu) melde(satz + " repeats record " + std::to_string(alt->second));
     }
-    if (fehler == 0)
-      aus_ += "LX.PDF: " + std::to_string(anzahl) + " records, in step with LX.IDX\n";
+    if (fehler == 0) {
+      aus_ += "LX.PDF: " + std::to_string(anzahl) + " records, " +
+              (a.index_da ? "in step with LX.IDX" : "no LX.IDX") + "\n";
+    }
     return fehler ? 1 : 0;
   }
 
  private:
   void Zeile(const char* satz) {
-    aus_ += Utf8(Abbild::Text(satz)) + "\t" + Utf8(Abbild::Phoneme(satz)) + "\n";
+    aus_ +=
+        Maskiert(Utf8(Abbild::Text(satz))) + "\t" + Maskiert(Utf8(Abbild::Phoneme(satz))) + "\n";
+  }
+
+  // False, with a message, when a lexicon file is there but cannot be read.
+  bool Lesbar(const Abbild& a) {
+    for (const auto& [name, grund] :
+         {std::pair{"LX.PDF", a.daten_grund}, std::pair{"LX.IDX", a.index_grund}}) {
+      if (grund.empty()) continue;
+      fehler_ += std::string("talvorex-lexikon: cannot read ") + name + ": " + grund + "\n";
+      return false;
+    }
+    return true;
   }
 
   bool Laenge(const char* was, const std::string& utf8, const std::string& cp) {
@@ -328,6 +419,8 @@ class Werkzeug {
         return "cannot read the lexicon: " + grund;
       case LexAusgang::Schreibfehler:
         return "cannot write the lexicon (the old files are unchanged): " + grund;
+      case LexAusgang::Belegt:
+        return "the lexicon is busy (" + grund + "); the files are unchanged, try again later";
     }
     return {};
   }
@@ -347,14 +440,17 @@ int Ausfuehren(const std::vector<std::string>& args, std::string* aus, std::stri
   app.set_version_flag("--version", "talvorex-lexikon 4.01s");
   app.require_subcommand(1, 1);
   std::string wort, phoneme, datei;
-  CLI::App* liste = app.add_subcommand("list", "every entry, by letter group (word TAB phonemes)");
+  CLI::App* liste = app.add_subcommand(
+      "list",
+      "every entry, by letter group (word TAB phonemes; a tab, line end or backslash in them "
+      "as \\t, \\n, \\r, \\\\)");
   CLI::App* suche = app.add_subcommand("lookup", "the phoneme string of WORT");
   suche->add_option("WORT", wort)->required();
   CLI::App* dazu = app.add_subcommand("add", "add WORT, or give it a new phoneme string");
   dazu->add_option("WORT", wort)->required();
   dazu->add_option("PHONEME", phoneme)->required();
-  CLI::App* einlesen =
-      app.add_subcommand("import", "add every line WORD<TAB>PHONEMES of a UTF-8 file at once");
+  CLI::App* einlesen = app.add_subcommand(
+      "import", "add every line WORD<TAB>PHONEMES of a UTF-8 file at once (as list writes them)");
   einlesen->add_option("DATEI", datei)->required();
   CLI::App* pruefe = app.add_subcommand("check", "check the index and the records");
 

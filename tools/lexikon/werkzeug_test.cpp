@@ -7,7 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include "lexicon/lexdialog.h"
@@ -221,6 +223,118 @@ TEST_F(WerkzeugTest, PruefungBestehtWasDasProgrammSchreibt) {
   Lege("LX.IDX", Index({{1, 1}, {2, 2}, {8, 5}, {13, 6}, {26, 9}}));
   lexikon::LexEintragen({"Yak", "jak"});
   PruefungBestanden();
+}
+
+// list writes every storable word so that import reads it back as it was:
+// a tab, a line end or a backslash in a word or phoneme string as \t, \n,
+// \r and \\, everything else as it stands.
+TEST_F(WerkzeugTest, ListeUndEinlesenSindEinKreis) {
+  const std::string dreissig = "Abcdefghijklmnopqrstuvwxyz0123";
+  const std::vector<lexikon::LexEintrag> eintraege = {
+      {"Haus", "hauz"},
+      {"Zwei Worte", "tsvai vo!rt@"},
+      {"Tab\tim Wort", "ta:p\tim"},
+      {"Zeilen\nende\r", "\r\n"},
+      {"Back\\slash\\t", "\\\\"},
+      {"Anf\"hrung'", "\"zitat\""},
+      {"T\x81r\x84\x94\xE1", "ty:r"},  // Türäöß in code page 437
+      {"Leer ", " "},
+      {"Nichts", ""},
+      {"Raute#", "#"},
+      {dreissig, dreissig},
+      {"Ende\\", "x\\"},
+  };
+  ASSERT_EQ(dreissig.size(), 30u);
+  std::vector<lexikon::LexAusgang> alle(eintraege.size(), lexikon::LexAusgang::Eingefuegt);
+  alle[0] = lexikon::LexAusgang::Angelegt;
+  EXPECT_EQ(lexikon::LexEintragenAlle(eintraege), alle);
+  const std::string pdf = Datei("LX.PDF"), idx = Datei("LX.IDX");
+
+  const Lauf liste = Rufe({"list"});
+  ASSERT_EQ(liste.code, 0) << liste.fehler;
+  EXPECT_NE(liste.aus.find("Tab\\tim Wort\tta:p\\tim\n"), std::string::npos) << liste.aus;
+  EXPECT_NE(liste.aus.find("Back\\\\slash\\\\t\t\\\\\\\\\n"), std::string::npos);
+  Lege("liste.txt", liste.aus);
+  fs::remove("LX.PDF");
+  fs::remove("LX.IDX");
+  const Lauf einlesen = Rufe({"import", "liste.txt"});
+  EXPECT_EQ(einlesen.code, 0) << einlesen.fehler;
+  EXPECT_EQ(einlesen.aus, std::to_string(eintraege.size()) + " added, 0 replaced\n");
+  EXPECT_EQ(Datei("LX.PDF"), pdf);
+  EXPECT_EQ(Datei("LX.IDX"), idx);
+  for (const auto& e : eintraege) EXPECT_EQ(lexikon::LexSuchen(e.text), e.phoneme) << e.text;
+}
+
+// Anything but a regular file in place of LX.PDF or LX.IDX: every command
+// says so and exits 1, and nothing changes.
+TEST_F(WerkzeugTest, VerzeichnisAnStelleEinerLexikondatei) {
+  Lege("wort.txt", "Auto\tauto:\n");
+  for (const char* name : {"LX.PDF", "LX.IDX"}) {
+    SCOPED_TRACE(name);
+    fs::remove_all("LX.PDF");
+    fs::remove_all("LX.IDX");
+    EXPECT_EQ(Rufe({"add", "Haus", "hauz"}).code, 0);
+    fs::remove(name);
+    fs::create_directory(name);
+    const std::string andere = Datei(std::string(name) == "LX.PDF" ? "LX.IDX" : "LX.PDF");
+    const struct {
+      std::vector<std::string> args;
+      const char* meldung;  // in the output or the messages
+    } aufrufe[] = {
+        {{"add", "Auto", "auto:"}, ": Is a directory"},
+        {{"import", "wort.txt"}, "nothing imported"},
+        {{"list"}, ": Is a directory"},
+        {{"check"}, "cannot be read: Is a directory"},
+    };
+    for (const auto& a : aufrufe) {
+      SCOPED_TRACE(a.args[0]);
+      const Lauf l = Rufe(a.args);
+      EXPECT_EQ(l.code, 1) << l.aus << l.fehler;
+      EXPECT_NE((l.aus + l.fehler).find(a.meldung), std::string::npos) << l.aus << l.fehler;
+      EXPECT_EQ(l.aus.find("added"), std::string::npos) << l.aus;
+      EXPECT_TRUE(fs::is_directory(name));
+      EXPECT_EQ(Datei(std::string(name) == "LX.PDF" ? "LX.IDX" : "LX.PDF"), andere);
+    }
+    fs::remove(name);
+  }
+  for (const char* name : {"LX.PDF", "LX.IDX"}) {
+    fs::remove("LX.PDF");
+    fs::remove("LX.IDX");
+    EXPECT_EQ(Rufe({"add", "Haus", "hauz"}).code, 0);
+    fs::remove(name);
+    fs::create_directory(name);
+    const Lauf suche = Rufe({"lookup", "Haus"});
+    EXPECT_EQ(suche.code, 1);
+    EXPECT_EQ(suche.fehler,
+              std::string("talvorex-lexikon: cannot read ") + name + ": Is a directory\n");
+    fs::remove(name);
+  }
+}
+
+// While another program changes the lexicon, add and import wait their
+// time and then say so; nothing is written and nothing claims success.
+TEST_F(WerkzeugTest, BelegtesLexikon) {
+  EXPECT_EQ(Rufe({"add", "Haus", "hauz"}).code, 0);
+  Lege("wort.txt", "Auto\tauto:\n");
+  const std::string pdf = Datei("LX.PDF");
+  const int fd = ::open(lexikon::kLexSperre, O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  lexikon::Lex().sperre_ms = 50;
+  const Lauf dazu = Rufe({"add", "Auto", "auto:"});
+  EXPECT_EQ(dazu.code, 1);
+  EXPECT_EQ(dazu.fehler,
+            "talvorex-lexikon: the lexicon is busy (another program is changing the lexicon); "
+            "the files are unchanged, try again later\n");
+  const Lauf einlesen = Rufe({"import", "wort.txt"});
+  EXPECT_EQ(einlesen.code, 1);
+  EXPECT_NE(einlesen.fehler.find("busy"), std::string::npos) << einlesen.fehler;
+  EXPECT_EQ(einlesen.aus, "");
+  EXPECT_EQ(Datei("LX.PDF"), pdf);
+  // Readers do not wait.
+  EXPECT_EQ(Rufe({"lookup", "Haus"}).aus, "hauz\n");
+  EXPECT_EQ(Rufe({"check"}).code, 0);
+  ::close(fd);
 }
 
 }  // namespace
