@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -180,9 +182,9 @@ PaStream* OeffneStrom(const PortAudio& pa, PaDeviceIndex geraet, int kanaele) {
   return strom;
 }
 
-}  // namespace
-
-bool OeffneGeraet(std::string* meldung) {
+// The device sink, or nullptr with the reason: everything of opening the
+// device but making it the sink of the run.
+std::unique_ptr<Klangsenke> Geraet(std::string* meldung) {
   PaStream* strom = nullptr;
   int kanaele = 1;
   const PortAudio* pa = nullptr;
@@ -191,11 +193,11 @@ bool OeffneGeraet(std::string* meldung) {
     pa = Pa();
     if (!pa) {
       if (meldung) *meldung = "the sound library (libportaudio.so.2) cannot be loaded";
-      return false;
+      return nullptr;
     }
     if (const PaError fehler = pa->Initialize(); fehler != paNoError) {
       if (meldung) *meldung = pa->GetErrorText(fehler);
-      return false;
+      return nullptr;
     }
     const PaDeviceIndex geraet = pa->GetDefaultOutputDevice();
     if (geraet != paNoDevice) {
@@ -209,10 +211,57 @@ bool OeffneGeraet(std::string* meldung) {
   }
   if (!strom) {
     if (meldung) *meldung = "no sound device can be opened";
-    return false;
+    return nullptr;
   }
-  SetzeSenke(std::make_unique<GeraetSenke>(*pa, strom, kanaele));
+  return std::make_unique<GeraetSenke>(*pa, strom, kanaele);
+}
+
+// The search on its own thread and what it found, until taken. Standard error
+// is silenced for the whole process while it looks; the full-screen program,
+// which searches so, writes to the terminal only.
+struct Suche {
+  std::thread faden;
+  std::unique_ptr<Klangsenke> senke;
+  std::string meldung;
+  bool gefunden = false;
+  ~Suche() {
+    if (faden.joinable()) faden.join();
+  }
+};
+Suche& DieSuche() {
+  static Suche suche;
+  return suche;
+}
+
+}  // namespace
+
+bool OeffneGeraet(std::string* meldung) {
+  std::unique_ptr<Klangsenke> senke = Geraet(meldung);
+  if (!senke) return false;
+  SetzeSenke(std::move(senke));
   return true;
+}
+
+void SucheGeraet() {
+  Suche& s = DieSuche();
+  if (s.faden.joinable()) return;
+  s.senke.reset();
+  s.meldung.clear();
+  s.gefunden = false;
+  s.faden = std::thread([&s] {
+    s.senke = Geraet(&s.meldung);
+    s.gefunden = s.senke != nullptr;
+  });
+}
+
+bool UebernimmGeraet(std::string* meldung) {
+  Suche& s = DieSuche();
+  if (s.faden.joinable()) {
+    s.faden.join();
+    if (s.senke) SetzeSenke(std::move(s.senke));
+  }
+  if (!s.gefunden && meldung) *meldung = s.meldung;
+  return s.gefunden;
 }
 
 double GeraetLatenz() { return geoeffnete_latenz; }

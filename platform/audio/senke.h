@@ -51,6 +51,14 @@ std::unique_ptr<Klangsenke> StummeSenke();
 // reason in *meldung, when no device can be opened; the run's sink is then
 // left as it was.
 bool OeffneGeraet(std::string* meldung);
+// OeffneGeraet in two halves, so that a program can go on while the sound
+// system looks for devices (which takes from a few to a hundred milliseconds):
+// SucheGeraet opens the device on a thread of its own; UebernimmGeraet waits
+// for it and makes the device found the sink of the run, with OeffneGeraet's
+// result and reason. Taking it again gives the same answer and changes
+// nothing.
+void SucheGeraet();
+bool UebernimmGeraet(std::string* meldung);
 // The output latency of the open sound device in seconds, as the sound
 // system reports it for the stream (time from a sample's write to its
 // sound); negative while no device is open.
