@@ -104,23 +104,17 @@ int Programmstart(const std::string& datei, bool geraet_oeffnen) {
   // The toolbox's input line speaks what Enter and F4 copy out.
   toolbox::SetzeFeldsprecher(sound::SprichPhoneme);
   ShellEinrichten();
-  // The sound system looks for a device while the screen is built; it is
-  // taken before the first sound, at the latest once the title is shown.
-  if (geraet_oeffnen) audio::SucheGeraet();
-  bool ton_genommen = !geraet_oeffnen;
-  auto ton_nehmen = [&] {
-    if (ton_genommen) return;
-    ton_genommen = true;
-    std::string meldung;
-    if (!audio::UebernimmGeraet(&meldung)) {
+  // The sound system looks for a device while the screen is built and a text
+  // is loaded; the first sound waits for it, and so does the title.
+  if (geraet_oeffnen) {
+    audio::SucheGeraet([](const std::string&) {
       toolbox::BldText(kMeldungSpalte, kStatuszeile,
                        cp437::AusUtf8("Kein Tonausgabegerät gefunden."));
-    }
-  };
+    });
+  }
 
   // Too little free memory ends the program before anything is shown.
   if (dos::FreierSpeicher() < kMindestSpeicher) {
-    if (geraet_oeffnen) audio::UebernimmGeraet(nullptr);
     bild::TerminalSchliessen();
     std::fputs("\nNicht genug freier Speicher für das Programm vorhanden!\n\n", stdout);
     std::fflush(stdout);
@@ -157,7 +151,6 @@ int Programmstart(const std::string& datei, bool geraet_oeffnen) {
 
   // What the user must know before speech is heard (or not).
   if (!sound::BankMeldung().empty()) {
-    ton_nehmen();
     toolbox::DlgMeldung(cp437::AusUtf8(" Die Lautbank TALVOREX.DAT fehlt oder ist unvollständig."),
                         1);
   }
@@ -166,16 +159,15 @@ int Programmstart(const std::string& datei, bool geraet_oeffnen) {
   // passed over without a word.
   if (!datei.empty() && speech::DateiExistiert(cp437::NachUtf8(datei))) {
     zustand.AktuelleDatei = datei;
-    ton_nehmen();
     TextOeffnen(datei);
   }
 
   // The title, until the first event takes it away. It is on the screen
-  // before the sound device is waited for.
+  // before the sound device is waited for, and the notice of none with it.
   TitelZeigen();
-  if (!ton_genommen) {
+  if (geraet_oeffnen) {
     if (bild::Frontend* fe = bild::AktivesFrontend()) fe->Pumpe(0);
-    ton_nehmen();
+    audio::UebernimmGeraet();
   }
   ErstesEreignis();
   return -1;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -216,22 +217,61 @@ std::unique_ptr<Klangsenke> Geraet(std::string* meldung) {
   return std::make_unique<GeraetSenke>(*pa, strom, kanaele);
 }
 
-// The search on its own thread and what it found, until taken. Standard error
-// is silenced for the whole process while it looks; the full-screen program,
-// which searches so, writes to the terminal only.
-struct Suche {
-  std::thread faden;
-  std::unique_ptr<Klangsenke> senke;
-  std::string meldung;
-  bool gefunden = false;
-  ~Suche() {
-    if (faden.joinable()) faden.join();
+// The sink of the run while the device is being looked for on a thread of
+// its own. The first sound, or UebernimmGeraet, waits for the search; from
+// then on everything goes to the device found (or nowhere, when there is
+// none). Standard error is silenced for the whole process while the search
+// looks; the full-screen program, which searches so, writes to the terminal
+// only.
+class KommendeSenke : public Klangsenke {
+ public:
+  explicit KommendeSenke(std::function<void(const std::string&)> ohne_geraet)
+      : ohne_geraet_(std::move(ohne_geraet)) {
+    faden_ = std::thread([this] { gefunden_ = Geraet(&meldung_); });
   }
+  ~KommendeSenke() override {
+    if (faden_.joinable()) faden_.join();
+  }
+  KommendeSenke(const KommendeSenke&) = delete;
+  KommendeSenke& operator=(const KommendeSenke&) = delete;
+
+  void Schreibe(std::span<const int16_t> proben) override {
+    Ziel().Schreibe(proben);
+    geschrieben_ += proben.size();
+  }
+  void Stille(size_t n) override {
+    Ziel().Stille(n);
+    geschrieben_ += n;
+  }
+  void Abwarten() override { Ziel().Abwarten(); }
+  bool Abschliessen(std::string* fehler) override {
+    if (faden_.joinable()) faden_.join();
+    return !ziel_ || ziel_->Abschliessen(fehler);
+  }
+
+  bool Nimm() {
+    Ziel();
+    return geraet_;
+  }
+
+ private:
+  Klangsenke& Ziel() {
+    if (!ziel_) {
+      faden_.join();
+      geraet_ = gefunden_ != nullptr;
+      ziel_ = geraet_ ? std::move(gefunden_) : StummeSenke();
+      if (!geraet_ && ohne_geraet_) ohne_geraet_(meldung_);
+    }
+    return *ziel_;
+  }
+
+  std::function<void(const std::string&)> ohne_geraet_;
+  std::thread faden_;
+  std::unique_ptr<Klangsenke> gefunden_;  // written by faden_
+  std::string meldung_;                   // written by faden_
+  std::unique_ptr<Klangsenke> ziel_;
+  bool geraet_ = false;
 };
-Suche& DieSuche() {
-  static Suche suche;
-  return suche;
-}
 
 }  // namespace
 
@@ -242,26 +282,13 @@ bool OeffneGeraet(std::string* meldung) {
   return true;
 }
 
-void SucheGeraet() {
-  Suche& s = DieSuche();
-  if (s.faden.joinable()) return;
-  s.senke.reset();
-  s.meldung.clear();
-  s.gefunden = false;
-  s.faden = std::thread([&s] {
-    s.senke = Geraet(&s.meldung);
-    s.gefunden = s.senke != nullptr;
-  });
+void SucheGeraet(std::function<void(const std::string& meldung)> ohne_geraet) {
+  SetzeSenke(std::make_unique<KommendeSenke>(std::move(ohne_geraet)));
 }
 
-bool UebernimmGeraet(std::string* meldung) {
-  Suche& s = DieSuche();
-  if (s.faden.joinable()) {
-    s.faden.join();
-    if (s.senke) SetzeSenke(std::move(s.senke));
-  }
-  if (!s.gefunden && meldung) *meldung = s.meldung;
-  return s.gefunden;
+bool UebernimmGeraet() {
+  auto* kommend = dynamic_cast<KommendeSenke*>(&Senke());
+  return kommend ? kommend->Nimm() : GeraetLatenz() >= 0;
 }
 
 double GeraetLatenz() { return geoeffnete_latenz; }

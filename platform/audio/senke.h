@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -51,14 +52,16 @@ std::unique_ptr<Klangsenke> StummeSenke();
 // reason in *meldung, when no device can be opened; the run's sink is then
 // left as it was.
 bool OeffneGeraet(std::string* meldung);
-// OeffneGeraet in two halves, so that a program can go on while the sound
-// system looks for devices (which takes from a few to a hundred milliseconds):
-// SucheGeraet opens the device on a thread of its own; UebernimmGeraet waits
-// for it and makes the device found the sink of the run, with OeffneGeraet's
-// result and reason. Taking it again gives the same answer and changes
-// nothing.
-void SucheGeraet();
-bool UebernimmGeraet(std::string* meldung);
+// OeffneGeraet without waiting for it, for a program that has other things to
+// do while the sound system looks for devices (a few to a hundred
+// milliseconds): the device is opened on a thread of its own, and the sink of
+// the run meanwhile is one that waits for it at the first sound and from then
+// on passes everything to the device (or drops it, when there is none; then
+// ohne_geraet is called with the reason, on the thread that made the sound).
+void SucheGeraet(std::function<void(const std::string& meldung)> ohne_geraet);
+// Waits for the search, if one is under way, and tells whether there is a
+// device. Asking again changes nothing.
+bool UebernimmGeraet();
 // The output latency of the open sound device in seconds, as the sound
 // system reports it for the stream (time from a sample's write to its
 // sound); negative while no device is open.
