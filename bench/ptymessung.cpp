@@ -16,6 +16,8 @@
 //               as the stand-in sound device writes them)
 //   taste:SEQ   writes SEQ to the terminal (\e for Esc) and sets the mark
 //   pause:MS    waits MS milliseconds, reading what comes
+//   speicher    the program's resident memory now, in KiB (printed among the
+//               times)
 //
 // The times go to standard output, one per waiting step, separated by
 // blanks. A step not met within the deadline (--frist, default 10000 ms)
@@ -43,7 +45,7 @@ namespace {
 using Uhr = std::chrono::steady_clock;
 
 struct Schritt {
-  enum Art { kBild, kZeile, kMeldung, kTaste, kPause } art;
+  enum Art { kBild, kZeile, kMeldung, kTaste, kPause, kSpeicher } art;
   std::string text;
 };
 
@@ -163,6 +165,19 @@ class Lauf {
   Uhr::time_point marke_;
 };
 
+// VmRSS of a process in KiB, -1 when it cannot be read.
+long Resident(pid_t pid) {
+  std::FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
+  if (!f) return -1;
+  char zeile[256];
+  long kib = -1;
+  while (std::fgets(zeile, sizeof zeile, f)) {
+    if (std::strncmp(zeile, "VmRSS:", 6) == 0) kib = std::atol(zeile + 6);
+  }
+  std::fclose(f);
+  return kib;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -184,6 +199,8 @@ int main(int argc, char** argv) {
       schritte.push_back({Schritt::kBild, std::string(a.substr(5))});
     } else if (a.starts_with("zeile:")) {
       schritte.push_back({Schritt::kZeile, std::string(a.substr(6))});
+    } else if (a == "speicher") {
+      schritte.push_back({Schritt::kSpeicher, ""});
     } else if (a == "meldung") {
       schritte.push_back({Schritt::kMeldung, ""});
     } else if (a.starts_with("taste:")) {
@@ -226,6 +243,9 @@ int main(int argc, char** argv) {
       lauf.Taste(s.text);
     } else if (s.art == Schritt::kPause) {
       lauf.Pause(std::atoi(s.text.c_str()));
+    } else if (s.art == Schritt::kSpeicher) {
+      if (!ausgabe.empty()) ausgabe += ' ';
+      ausgabe += std::to_string(Resident(kind));
     } else {
       const long long us = s.art == Schritt::kMeldung
                                ? lauf.Meldung(frist_ms)
