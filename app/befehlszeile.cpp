@@ -67,21 +67,14 @@ std::string StandardEingabe() {
   return roh;
 }
 
-// Sets the machine up as start-up does, applies the settings files and the
-// options, opens the sink and the trace. 0, or 2 after a one-line message.
-int SpracheVorbereiten(const Optionen& o, bool spricht) {
-  if (!o.wav.empty()) {
-    std::string fehler;
-    if (!audio::OeffneWav(o.wav, &fehler)) {
-      Fehlerzeile("cannot write WAV file " + o.wav + ": " + fehler);
-      return 2;
-    }
-  }
+// The machine, the bank and the speech settings as start-up leaves them, the
+// options applied, and the sound device opened when no WAV file was asked for.
+void MaschineVorbereiten(const Optionen& o) {
   pc::Einschalten();
   sound::AusgabeEinrichten();
   sound::SpracheEinrichten();
   sound::WortEinrichten();
-  if (spricht && !sound::BankMeldung().empty()) Fehlerzeile(sound::BankMeldung());
+  if (!sound::BankMeldung().empty()) Fehlerzeile(sound::BankMeldung());
   LadeSprachEinstellungen();
 
   auto& a = sound::Ausgabe();
@@ -97,12 +90,26 @@ int SpracheVorbereiten(const Optionen& o, bool spricht) {
     sound::SetzeAusgabegeraet(sound::Ausgabegeraet::SoundBlaster);
   }
 
-  if (spricht && o.wav.empty()) {
+  if (o.wav.empty()) {
     std::string meldung;
     if (!audio::OeffneGeraet(&meldung)) {
       Fehlerzeile("no sound (" + meldung + "); going on without it");
     }
   }
+}
+
+// Opens the sink, sets the machine up for a mode that speaks, and opens the
+// trace. 0, or 2 after a one-line message. A mode that does not speak needs
+// none of the machine, the sample bank or the speech settings.
+int SpracheVorbereiten(const Optionen& o, bool spricht) {
+  if (!o.wav.empty()) {
+    std::string fehler;
+    if (!audio::OeffneWav(o.wav, &fehler)) {
+      Fehlerzeile("cannot write WAV file " + o.wav + ": " + fehler);
+      return 2;
+    }
+  }
+  if (spricht) MaschineVorbereiten(o);
   if (!o.spur.empty() && !spur::OeffneDatei(o.spur)) {
     Fehlerzeile("cannot write trace file " + o.spur);
     audio::SetzeSenke(nullptr);
