@@ -172,11 +172,11 @@ uint32_t Zaehlwert(uint32_t teiler) { return teiler == 0 ? 65536u : teiler; }
 // analogue stage, the DC blocker and the rounding to 16 bits, in integers, so
 // that the result is the same on every machine. Both ways of rendering go
 // through here (Block for single samples, Filtere for runs), so they agree to
-// the bit. In the stage, the feedback through the last output is added last:
-// the sum is the same integer in any order, and the rest of it need not wait
-// for that output.
-// The stage's input side, b0 (x + x2) + b1 x1 plus the rounding half, is
-// its "sum"; the output follows from it and the last two outputs.
+// the bit. The stage's input side, b0 (x + x2) + b1 x1 plus the rounding
+// half, is its "sum" (a run works it out a sample at a time, not an output
+// sample at a time); the output follows from it and the last two outputs,
+// the feedback through the last one taken last: the total is the same
+// integer in any order, and the rest of it need not wait for that output.
 inline int64_t Eingangssumme(int64_t x, int64_t x1, int64_t x2, const Tiefpass& t) {
   return t.b0 * (x + x2) + t.b1 * x1 + (int64_t{1} << (kKoeffBits - 1));
 }
