@@ -172,25 +172,16 @@ int GeraetWaehlen(const Optionen& o) {
   return 2;
 }
 
-// Sets the machine up as start-up does, applies the settings files and the
-// options, opens the sink and the trace. 0, or 2 after a one-line message.
-int SpracheVorbereiten(const Optionen& o, bool spricht) {
-  if (!o.wav.empty()) {
-    std::string fehler;
-    const bool offen = o.wav == kStandardausgabe ? audio::OeffneWavStrom(STDOUT_FILENO, &fehler)
-                                                 : audio::OeffneWav(o.wav, &fehler);
-    if (!offen) {
-      Fehlerzeile(Wav(o) + " kann nicht geschrieben werden: " + fehler);
-      return 2;
-    }
-  }
+// The machine, the bank and the speech settings as start-up leaves them, the
+// options applied, and the sound device opened when no WAV file was asked for.
+void MaschineVorbereiten(const Optionen& o) {
   pc::Einschalten();
   sound::AusgabeEinrichten();
   sound::SpracheEinrichten();
   sound::WortEinrichten();
-  if (spricht && !sound::BankMeldung().empty()) Fehlerzeile(sound::BankMeldung());
+  if (!sound::BankMeldung().empty()) Fehlerzeile(sound::BankMeldung());
   LadeSprachEinstellungen();
-  if (spricht && !PegelbankMeldung().empty()) Fehlerzeile(PegelbankMeldung());
+  if (!PegelbankMeldung().empty()) Fehlerzeile(PegelbankMeldung());
 
   auto& a = sound::Ausgabe();
   if (o.rate) {
@@ -205,7 +196,7 @@ int SpracheVorbereiten(const Optionen& o, bool spricht) {
     sound::SetzeAusgabegeraet(sound::Ausgabegeraet::SoundBlaster);
   }
 
-  if (spricht && o.wav.empty()) {
+  if (o.wav.empty()) {
     std::string meldung;
     if (!audio::OeffneGeraet(&meldung)) {
       const std::string& name = audio::GewaehltesGeraet();
@@ -213,6 +204,22 @@ int SpracheVorbereiten(const Optionen& o, bool spricht) {
                   "); es geht ohne Ton weiter");
     }
   }
+}
+
+// Opens the sink, sets the machine up for a mode that speaks, and opens the
+// trace. 0, or 2 after a one-line message. A mode that does not speak needs
+// none of the machine, the sample bank or the speech settings.
+int SpracheVorbereiten(const Optionen& o, bool spricht) {
+  if (!o.wav.empty()) {
+    std::string fehler;
+    const bool offen = o.wav == kStandardausgabe ? audio::OeffneWavStrom(STDOUT_FILENO, &fehler)
+                                                 : audio::OeffneWav(o.wav, &fehler);
+    if (!offen) {
+      Fehlerzeile(Wav(o) + " kann nicht geschrieben werden: " + fehler);
+      return 2;
+    }
+  }
+  if (spricht) MaschineVorbereiten(o);
   if (!o.spur.empty() && !spur::OeffneDatei(o.spur)) {
     Fehlerzeile("die --trace-Datei " + o.spur + " kann nicht geschrieben werden");
     audio::SetzeSenke(nullptr);

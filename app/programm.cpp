@@ -122,8 +122,11 @@ int Programmstart(const std::string& datei, bool geraet_oeffnen) {
   // The program's own keys (the self-voicing mode's) come from every wait.
   tasten::SetzeProgrammtasten(ProgrammtasteAusfuehren);
   ShellEinrichten();
-  std::string geraet_fehler;
-  const bool ohne_ton = geraet_oeffnen && !audio::OeffneGeraet(&geraet_fehler);
+  // The sound system looks for a device while the screen is built and a text
+  // is loaded; the first sound waits for it, and so does the title.
+  if (geraet_oeffnen) {
+    audio::SucheGeraet([](const std::string&) { KeinTonHinweis(); });
+  }
 
   // Too little free memory ends the program before anything is shown.
   if (dos::FreierSpeicher() < kMindestSpeicher) {
@@ -162,7 +165,6 @@ int Programmstart(const std::string& datei, bool geraet_oeffnen) {
   if (zustand.MenueRahmen == 15) toolbox::MnuMarker(befehl::Doppelrahmen, toolbox::kMarkerEin);
 
   // What the user must know before speech is heard (or not).
-  if (ohne_ton) KeinTonHinweis();
   if (!sound::BankMeldung().empty()) {
     toolbox::DlgMeldung(cp437::AusUtf8(" Die Lautbank TALVOREX.DAT fehlt oder ist unvollständig."),
                         1);
@@ -187,9 +189,14 @@ int Programmstart(const std::string& datei, bool geraet_oeffnen) {
     TextOeffnen(datei);
   }
 
-  // The title, until the first event takes it away. Leaving the editor has
-  // said where the user is.
+  // The title, until the first event takes it away. It is on the screen
+  // before the sound device is waited for, and the notice of none with it.
+  // Leaving the editor has said where the user is.
   TitelZeigen();
+  if (geraet_oeffnen) {
+    if (bild::Frontend* fe = bild::AktivesFrontend()) fe->Pumpe(0);
+    audio::UebernimmGeraet();
+  }
   if (!im_editor) sprachfuehrung::Sage(cp437::AusUtf8("menü"));
   ErstesEreignis();
   return -1;

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -311,16 +312,16 @@ PaStream* OeffneStrom(const PortAudio& pa, PaDeviceIndex geraet, int kanaele) {
   return strom;
 }
 
-}  // namespace
-
-bool OeffneGeraet(std::string* meldung) {
+// The device sink, or nullptr with the reason: everything of opening the
+// device but making it the sink of the run.
+std::unique_ptr<Klangsenke> GeraetOeffnen(std::string* meldung) {
   PaStream* strom = nullptr;
   int kanaele = 1;
   const PortAudio* pa = nullptr;
   {
     StillerFehlerkanal still;
     pa = Starten(meldung);
-    if (!pa) return false;
+    if (!pa) return nullptr;
     PaDeviceIndex geraet = paNoDevice;
     if (gewaehltes_geraet.empty()) {
       geraet = pa->GetDefaultOutputDevice();
@@ -346,12 +347,90 @@ bool OeffneGeraet(std::string* meldung) {
       *meldung = gewaehltes_geraet.empty() ? "kein Tonausgabegerät lässt sich öffnen"
                                            : gewaehltes_geraet + " lässt sich nicht öffnen";
     }
-    return false;
+    return nullptr;
   }
   auto pa_strom = std::make_unique<PaStrom>(*pa, strom, kanaele);
   const long kapazitaet = pa_strom->Frei();
-  SetzeSenke(std::make_unique<GeraetSenke>(std::move(pa_strom), kapazitaet));
+  return std::make_unique<GeraetSenke>(std::move(pa_strom), kapazitaet);
+}
+
+// The sink of the run while the device is being looked for on a thread of
+// its own. The first sound, or UebernimmGeraet, waits for the search; from
+// then on everything goes to the device found (or nowhere, when there is
+// none). Standard error is silenced for the whole process while the search
+// looks; the full-screen program, which searches so, writes to the terminal
+// only.
+class KommendeSenke : public Klangsenke {
+ public:
+  explicit KommendeSenke(std::function<void(const std::string&)> ohne_geraet)
+      : ohne_geraet_(std::move(ohne_geraet)) {
+    faden_ = std::thread([this] { gefunden_ = GeraetOeffnen(&meldung_); });
+  }
+  ~KommendeSenke() override {
+    if (faden_.joinable()) faden_.join();
+  }
+  KommendeSenke(const KommendeSenke&) = delete;
+  KommendeSenke& operator=(const KommendeSenke&) = delete;
+
+  void Schreibe(std::span<const int16_t> proben) override {
+    Ziel().Schreibe(proben);
+    geschrieben_ += proben.size();
+  }
+  void Stille(size_t n) override {
+    Ziel().Stille(n);
+    geschrieben_ += n;
+  }
+  void Abwarten() override { Ziel().Abwarten(); }
+  // A stop drops what the device has queued; before the search has ended
+  // nothing has reached it.
+  void Verwerfen() override {
+    if (ziel_) ziel_->Verwerfen();
+  }
+  bool Abschliessen(std::string* fehler) override {
+    if (faden_.joinable()) faden_.join();
+    return !ziel_ || ziel_->Abschliessen(fehler);
+  }
+
+  bool Nimm() {
+    Ziel();
+    return geraet_;
+  }
+
+ private:
+  Klangsenke& Ziel() {
+    if (!ziel_) {
+      faden_.join();
+      geraet_ = gefunden_ != nullptr;
+      ziel_ = geraet_ ? std::move(gefunden_) : StummeSenke();
+      if (!geraet_ && ohne_geraet_) ohne_geraet_(meldung_);
+    }
+    return *ziel_;
+  }
+
+  std::function<void(const std::string&)> ohne_geraet_;
+  std::thread faden_;
+  std::unique_ptr<Klangsenke> gefunden_;  // written by faden_
+  std::string meldung_;                   // written by faden_
+  std::unique_ptr<Klangsenke> ziel_;
+  bool geraet_ = false;
+};
+
+}  // namespace
+
+bool OeffneGeraet(std::string* meldung) {
+  std::unique_ptr<Klangsenke> senke = GeraetOeffnen(meldung);
+  if (!senke) return false;
+  SetzeSenke(std::move(senke));
   return true;
+}
+
+void SucheGeraet(std::function<void(const std::string& meldung)> ohne_geraet) {
+  SetzeSenke(std::make_unique<KommendeSenke>(std::move(ohne_geraet)));
+}
+
+bool UebernimmGeraet() {
+  auto* kommend = dynamic_cast<KommendeSenke*>(&Senke());
+  return kommend ? kommend->Nimm() : GeraetLatenz() >= 0;
 }
 
 double GeraetLatenz() { return geoeffnete_latenz; }

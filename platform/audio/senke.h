@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -75,6 +76,17 @@ std::vector<std::string> PassendeGeraete(const std::vector<Geraet>& liste, std::
 // default output), and the name chosen.
 void WaehleGeraet(std::string name);
 const std::string& GewaehltesGeraet();
+
+// OeffneGeraet without waiting for it, for a program that has other things to
+// do while the sound system looks for devices (a few to a hundred
+// milliseconds): the device is opened on a thread of its own, and the sink of
+// the run meanwhile is one that waits for it at the first sound and from then
+// on passes everything to the device (or drops it, when there is none; then
+// ohne_geraet is called with the reason, on the thread that made the sound).
+void SucheGeraet(std::function<void(const std::string& meldung)> ohne_geraet);
+// Waits for the search, if one is under way, and tells whether there is a
+// device. Asking again changes nothing.
+bool UebernimmGeraet();
 // The output latency of the open sound device in seconds, as the sound
 // system reports it for the stream (time from a sample's write to its
 // sound); negative while no device is open.

@@ -19,11 +19,11 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <sndfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/audio/senke.h"
+#include "platform/audio/sndfile_laden.h"
 
 namespace audio {
 namespace {
@@ -32,12 +32,15 @@ class WavSenke : public Klangsenke {
  public:
   static constexpr size_t kStueck = 1 << 17;
 
-  WavSenke(SNDFILE* datei, uint64_t hoechstens) : datei_(datei), platz_(hoechstens) {
+  // The library is loaded on a thread of its own while the caller sets up and
+  // renders; the file gets its header when the first piece is written.
+  WavSenke(int fd, uint64_t hoechstens) : fd_(fd), platz_(hoechstens) {
     puffer_.reserve(kStueck);
+    lader_ = std::thread([] { LadeSndFile(); });
   }
   ~WavSenke() override { Abschliessen(nullptr); }
   bool Abschliessen(std::string* fehler) override {
-    if (datei_) {
+    if (Bereit()) {
       if (schreiber_.joinable()) {
         Leeren();
         {
@@ -51,7 +54,8 @@ class WavSenke : public Klangsenke {
         // Less than a piece in all (a word, a line): no thread was needed.
         Schreiben(puffer_.data(), puffer_.size());
       }
-      if (sf_close(datei_) != 0 && fehler_.empty()) fehler_ = "the file could not be completed";
+      if (sf_->close(datei_) != 0 && fehler_.empty())
+        fehler_ = "die Datei ließ sich nicht abschließen";
       datei_ = nullptr;
     }
     if (fehler && !fehler_.empty()) *fehler = fehler_;
@@ -98,18 +102,41 @@ class WavSenke : public Klangsenke {
     std::unique_lock sperre(mutex_);
     if (fehler_.empty()) {
       fehler_ =
-          "the WAV format ends at 4 GiB (13 h 31 min of sound); the sound after that is "
-          "not in the file";
+          "das WAV-Format endet bei 4 GiB (13 h 31 min Ton); der Ton danach steht nicht "
+          "in der Datei";
     }
     return passt;
   }
 
+  // The library loaded and the file opened through it, once; false when
+  // either failed (the reason is in fehler_) or the file is complete.
+  bool Bereit() {
+    if (!versucht_) {
+      versucht_ = true;
+      lader_.join();
+      const char* meldung = nullptr;
+      sf_ = LadeSndFile(&meldung);
+      SF_INFO info{};
+      info.samplerate = Klangsenke::kRate;
+      info.channels = 1;
+      info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+      if (sf_) datei_ = sf_->open_fd(fd_, SFM_WRITE, &info, SF_TRUE);
+      if (!datei_) {
+        fehler_ = sf_ ? sf_->strerror(nullptr) : meldung;
+        ::close(fd_);
+      }
+    }
+    return datei_ != nullptr;
+  }
+
   bool SchreibeRoh(const int16_t* proben, size_t n) {
-    return sf_write_short(datei_, proben, static_cast<sf_count_t>(n)) == static_cast<sf_count_t>(n);
+    return sf_->write_short(datei_, proben, static_cast<sf_count_t>(n)) ==
+           static_cast<sf_count_t>(n);
   }
   // On the caller's thread, with the writing thread idle.
   void Schreiben(const int16_t* proben, size_t n) {
-    if (!SchreibeRoh(proben, n) && fehler_.empty()) fehler_ = sf_strerror(datei_);
+    if (!Bereit()) return;
+    if (!SchreibeRoh(proben, n) && fehler_.empty()) fehler_ = sf_->strerror(datei_);
   }
 
   // Hands the filled piece to the writing thread once it has written the
@@ -117,6 +144,10 @@ class WavSenke : public Klangsenke {
   // first piece.
   void Leeren() {
     if (puffer_.empty()) return;
+    if (!Bereit()) {
+      puffer_.clear();
+      return;
+    }
     if (!schreiber_.joinable()) {
       unterwegs_.reserve(kStueck);
       schreiber_ = std::thread([this] { Schreiber(); });
@@ -139,14 +170,18 @@ class WavSenke : public Klangsenke {
       sperre.unlock();
       const bool gut = SchreibeRoh(unterwegs_.data(), unterwegs_.size());
       sperre.lock();
-      if (!gut && fehler_.empty()) fehler_ = sf_strerror(datei_);
+      if (!gut && fehler_.empty()) fehler_ = sf_->strerror(datei_);
       voll_ = false;
       frei_.notify_one();
     }
   }
 
-  SNDFILE* datei_;
-  uint64_t platz_;                  // samples the file still takes
+  int fd_;
+  uint64_t platz_;  // samples the file still takes
+  std::thread lader_;
+  bool versucht_ = false;
+  const SndFile* sf_ = nullptr;
+  SNDFILE* datei_ = nullptr;
   std::vector<int16_t> puffer_;     // filling, on the caller's thread
   std::vector<int16_t> unterwegs_;  // being written while voll_
   std::mutex mutex_;
@@ -274,10 +309,6 @@ bool OeffneWavStrom(int fd, std::string* fehler) {
 }
 
 bool OeffneWav(const std::string& pfad, std::string* fehler, uint64_t hoechstens) {
-  SF_INFO info{};
-  info.samplerate = Klangsenke::kRate;
-  info.channels = 1;
-  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
   // Opened here so that it is closed on exec: a program started from the
   // full screen must not hold the file.
   const int fd = ::open(pfad.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -285,13 +316,7 @@ bool OeffneWav(const std::string& pfad, std::string* fehler, uint64_t hoechstens
     if (fehler) *fehler = std::strerror(errno);
     return false;
   }
-  SNDFILE* datei = sf_open_fd(fd, SFM_WRITE, &info, SF_TRUE);
-  if (!datei) {
-    if (fehler) *fehler = sf_strerror(nullptr);
-    ::close(fd);
-    return false;
-  }
-  SetzeSenke(std::make_unique<WavSenke>(datei, hoechstens));
+  SetzeSenke(std::make_unique<WavSenke>(fd, hoechstens));
   return true;
 }
 

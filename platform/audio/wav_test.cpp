@@ -113,7 +113,7 @@ TEST(WavSenkeTest, FullFileStopsAtItsLimitAndSaysSo) {
     audio::Senke().Schreibe(zwei);
     EXPECT_EQ(audio::Senke().Geschrieben(), 1300u);
     EXPECT_EQ(audio::SenkeAbschliessen(&fehler), !f.voll);
-    EXPECT_EQ(fehler.find("the WAV format ends at 4 GiB") == 0, f.voll) << fehler;
+    EXPECT_EQ(fehler.find("das WAV-Format endet bei 4 GiB") == 0, f.voll) << fehler;
 
     SF_INFO info{};
     const std::vector<int16_t> datei = LiesWav(pfad, &info);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "platform/audio/senke.h"
@@ -41,9 +42,11 @@ constexpr size_t kPufferGroesse = 8192;
 // gives, below 2^26 with 16 fraction bits, times any coefficient stays far
 // from overflow). None of the three is told the playback rate (the card runs
 // in direct mode, the other two are fixed parts), so the cut-offs are fixed.
+// The low-pass is symmetric: the input two samples back has b0 as well.
 constexpr int kKoeffBits = 14;
 struct Tiefpass {
-  int64_t b0, b1, b2, a1, a2;
+  int64_t b0, b1, a1, a2;
+  bool roh = false;  // no stage: the level passes unchanged
 };
 // The usual bilinear second-order low-pass at `hz` with quality `q`, its
 // coefficients rounded so that they add up to a DC gain of exactly one.
@@ -56,7 +59,7 @@ Tiefpass Entwurf(double hz, double q) {
   const auto a2 = std::llround((1 - alpha) / a0 * eins);
   const int64_t summe = (int64_t{1} << kKoeffBits) + a1 + a2;
   const int64_t b0 = (summe + 2) / 4;
-  return {b0, summe - 2 * b0, b0, a1, a2};
+  return {b0, summe - 2 * b0, a1, a2};
 }
 enum Stufe : uint8_t { kStufeLautsprecher, kStufeLpt, kStufeDsp, kStufeRoh };
 const std::array<Tiefpass, 4> kStufen = {
@@ -69,7 +72,7 @@ const std::array<Tiefpass, 4> kStufen = {
     // The card's output filter, a flat active low-pass.
     Entwurf(5500, std::numbers::sqrt2 / 2),
     // The raw device levels, for tests of the devices themselves.
-    Tiefpass{int64_t{1} << kKoeffBits, 0, 0, 0, 0},
+    Tiefpass{0, 0, 0, 0, true},
 };
 // Samples after which a stage left without input has died away far below one
 // output step (its poles lie within 0.75 of the origin).
@@ -103,11 +106,11 @@ struct Dsp {
 };
 
 // The chain from one output sample to the next: the analogue stage, then the
-// DC blocker; all fixed point.
+// DC blocker; all fixed point. The blocker's input is the stage's output, so
+// its last input is y1.
 struct Kette {
   int64_t x1 = 0, x2 = 0, y1 = 0, y2 = 0;  // the stage's last inputs and outputs
-  int64_t x_alt = 0;                       // the DC blocker's last input and output
-  int64_t y_alt = 0;
+  int64_t y_alt = 0;                       // the DC blocker's last output
 };
 
 struct Umtaster {
@@ -165,22 +168,40 @@ uint32_t Zaehlwert(uint32_t teiler) { return teiler == 0 ? 65536u : teiler; }
 
 // --- Audio ---------------------------------------------------------------
 
-// One output sample through the device's analogue stage and the DC blocker, in
-// integers: the same result on every machine, and both ways of rendering go
-// through here, so they agree to the bit.
+// The chain's arithmetic, one output sample at a time: the device's
+// analogue stage, the DC blocker and the rounding to 16 bits, in integers, so
+// that the result is the same on every machine. Both ways of rendering go
+// through here (Block for single samples, Filtere for runs), so they agree to
+// the bit. The stage's input side, b0 (x + x2) + b1 x1 plus the rounding
+// half, is its "sum" (a run works it out a sample at a time, not an output
+// sample at a time); the output follows from it and the last two outputs,
+// the feedback through the last one taken last: the total is the same
+// integer in any order, and the rest of it need not wait for that output.
+inline int64_t Eingangssumme(int64_t x, int64_t x1, int64_t x2, const Tiefpass& t) {
+  return t.b0 * (x + x2) + t.b1 * x1 + (int64_t{1} << (kKoeffBits - 1));
+}
+inline int64_t AusSumme(int64_t summe, int64_t y1, int64_t y2, const Tiefpass& t) {
+  return (summe - t.a2 * y2 - t.a1 * y1) >> kKoeffBits;
+}
+inline int64_t DcBlocker(int64_t a, int64_t a_alt, int64_t y_alt) {
+  return y_alt + (a - a_alt) - (y_alt >> kPolBits);
+}
+[[gnu::noinline]] int16_t Begrenzt(int64_t r) { return r < 0 ? INT16_MIN : INT16_MAX; }
+inline int16_t Ausgang(int64_t y) {
+  const int64_t r = (y + (int64_t{1} << (kBruchBits - 1))) >> kBruchBits;
+  // Out of range only when the device is driven far beyond its rest level.
+  if (static_cast<uint64_t>(r - INT16_MIN) > UINT16_MAX) [[unlikely]]
+    return Begrenzt(r);
+  return static_cast<int16_t>(r);
+}
 inline int16_t Block(int64_t x, Kette& k, const Tiefpass& t) {
-  const int64_t a = (t.b0 * x + t.b1 * k.x1 + t.b2 * k.x2 - t.a1 * k.y1 - t.a2 * k.y2 +
-                     (int64_t{1} << (kKoeffBits - 1))) >>
-                    kKoeffBits;
+  const int64_t a = t.roh ? x : AusSumme(Eingangssumme(x, k.x1, k.x2, t), k.y1, k.y2, t);
+  k.y_alt = DcBlocker(a, k.y1, k.y_alt);
   k.x2 = k.x1;
   k.x1 = x;
   k.y2 = k.y1;
   k.y1 = a;
-  const int64_t y = k.y_alt + (a - k.x_alt) - (k.y_alt >> kPolBits);
-  k.x_alt = a;
-  k.y_alt = y;
-  const int64_t r = (y + (int64_t{1} << (kBruchBits - 1))) >> kBruchBits;
-  return static_cast<int16_t>(std::min<int64_t>(std::max<int64_t>(r, -32768), 32767));
+  return Ausgang(k.y_alt);
 }
 
 // The stage of the device that sounds from now on (the raw levels stay when
@@ -233,10 +254,9 @@ void Anschliessen() {
     for (uint64_t i = 0; i < klang; ++i) Block(0, k, kStufen[u.stufe]);
     n -= klang;
     if (n > 0) {
-      k.x1 = k.x2 = k.y1 = k.y2 = 0;
-      const double y = static_cast<double>(k.y_alt - (k.y_alt >> kPolBits) - k.x_alt);
+      const double y = static_cast<double>(k.y_alt - (k.y_alt >> kPolBits) - k.y1);
       k.y_alt = static_cast<int64_t>(y * std::pow(kDcPol, static_cast<double>(n) - 1));
-      k.x_alt = 0;
+      k.x1 = k.x2 = k.y1 = k.y2 = 0;
     }
   }
   u.stand = jetzt;
@@ -261,45 +281,111 @@ void Halte(int32_t pegel, uint64_t takte) {
   u.position = einheiten;
 }
 
-// Halte for a run of samples that each last `takte` clocks at the level
-// pegel_von[sample]: the same arithmetic, with the state kept in registers.
-void HalteSerie(std::span<const uint8_t> proben, const int32_t* pegel_von, uint64_t takte) {
+// Output samples from the stage's input sums f[0 .. m), through the chain
+// into the buffer. Two samples a step, the state in registers: the stage's
+// outputs form the one chain that must wait for itself.
+void Filtere(const int64_t* f, size_t m) {
   auto& u = z.umtaster;
-  const int64_t einheiten = static_cast<int64_t>(takte) * kEinheitenJeTakt;
-  int64_t position = u.position, summe = u.summe;
-  Kette k = u.kette;
   const Tiefpass t = kStufen[u.stufe];
-  size_t n = u.gefuellt;
-  int16_t* puffer = u.puffer.data();
-  auto probe = [&](int64_t x) {
-    puffer[n++] = Block(x, k, t);
-    if (n == kPufferGroesse) {
-      u.gefuellt = n;
-      u.kette = k;
-      Abgeben();
-      n = 0;
+  int64_t y1 = u.kette.y1, y2 = u.kette.y2, y_alt = u.kette.y_alt;
+  for (size_t i = 0; i < m;) {
+    const size_t stueck = std::min(m - i, kPufferGroesse - u.gefuellt);
+    const int64_t* summen = f + i;
+    int16_t* aus = u.puffer.data() + u.gefuellt;
+    size_t j = 0;
+    for (; j + 2 <= stueck; j += 2) {
+      const int64_t a = AusSumme(summen[j], y1, y2, t);
+      const int64_t b = AusSumme(summen[j + 1], a, y1, t);
+      const int64_t ya = DcBlocker(a, y1, y_alt);
+      y_alt = DcBlocker(b, a, ya);
+      aus[j] = Ausgang(ya);
+      aus[j + 1] = Ausgang(y_alt);
+      y2 = a;
+      y1 = b;
     }
-  };
+    if (j < stueck) {
+      const int64_t a = AusSumme(summen[j], y1, y2, t);
+      y_alt = DcBlocker(a, y1, y_alt);
+      aus[j] = Ausgang(y_alt);
+      y2 = y1;
+      y1 = a;
+    }
+    u.gefuellt += stueck;
+    i += stueck;
+    if (u.gefuellt == kPufferGroesse) Abgeben();
+  }
+  u.kette.y1 = y1;
+  u.kette.y2 = y2;
+  u.kette.y_alt = y_alt;
+}
+
+// Halte for a run of samples that each last `takte` clocks at the level
+// pegel_von[sample]: the same arithmetic, in two passes. Every sample lasts
+// the same, so how many output samples it completes follows from where it
+// starts, without a branch on the data; and within a sample the level is
+// constant, so the stage's input sums of its output samples are a few
+// products per sample rather than per output sample. The first pass writes
+// those sums, the second runs the chain over them. The fast form takes the
+// engine's rates, at which a sample completes 2 to kVorrat output samples;
+// others (and the raw levels) go sample by sample.
+void HalteSerie(std::span<const uint8_t> proben, const int32_t* pegel_von, uint64_t takte) {
+  constexpr size_t kStapel = 2048;
+  constexpr int64_t kVorrat = 8;
+  auto& u = z.umtaster;
+  const Tiefpass t = kStufen[u.stufe];
+  const int64_t einheiten = static_cast<int64_t>(takte) * kEinheitenJeTakt;
+  // A sample starting with `frei` units left in the current output sample
+  // completes that one and then ganz - (frei > rest) whole ones.
+  const int64_t ganz = einheiten / kProbenBreite;
+  const int64_t rest = einheiten % kProbenBreite;
+  if (t.roh || ganz < 2 || ganz > kVorrat) {
+    for (uint8_t s : proben) Halte(pegel_von[s], takte);
+    return;
+  }
+  int64_t summen[kStapel];
+  size_t m = 0;
+  int64_t position = u.position, summe = u.summe;
+  // The last two levels and their products with the coefficients.
+  int64_t x1 = u.kette.x1, x2 = u.kette.x2;
+  int64_t b0x1 = t.b0 * x1, b1x1 = t.b1 * x1, b0x2 = t.b0 * x2;
+  constexpr int64_t kHalb = int64_t{1} << (kKoeffBits - 1);
   for (uint8_t s : proben) {
+    if (m + kVorrat + 1 > kStapel) {
+      Filtere(summen, m);
+      m = 0;
+    }
     const int64_t pegel = pegel_von[s];
     const int64_t frei = kProbenBreite - position;
-    if (einheiten < frei) {
-      summe += pegel * einheiten;
-      position += einheiten;
-      continue;
-    }
-    summe += pegel * frei;
-    int64_t rest = einheiten - frei;
-    probe(FestAusSumme(summe));
-    const int64_t voll = Fest(pegel);
-    for (; rest >= kProbenBreite; rest -= kProbenBreite) probe(voll);
-    summe = pegel * rest;
-    position = rest;
+    // The output sample it completes, then the whole ones at its level.
+    const int64_t p = FestAusSumme(summe + pegel * frei);
+    const int64_t v = Fest(pegel);
+    const int64_t b0p = t.b0 * p, b1p = t.b1 * p, b0v = t.b0 * v, b1v = t.b1 * v;
+    int64_t* f = summen + m;
+    f[0] = b0p + b0x2 + b1x1 + kHalb;
+    f[1] = b0v + b0x1 + b1p + kHalb;
+    f[2] = b0v + b0p + b1v + kHalb;
+    // Written for as many as any sample completes; those this one does not
+    // are overwritten by the next.
+    const int64_t gleich = 2 * b0v + b1v + kHalb;
+    for (int64_t j = 3; j <= kVorrat; ++j) f[j] = gleich;
+    // -1 when it completes one whole sample fewer, else 0: the difference
+    // lies between -kProbenBreite and kProbenBreite.
+    const int64_t weniger = (rest - frei) >> 63;
+    const int64_t anzahl = 1 + ganz + weniger;
+    m += static_cast<size_t>(anzahl);
+    x2 = anzahl == 2 ? p : v;
+    b0x2 = anzahl == 2 ? b0p : b0v;
+    x1 = v;
+    b0x1 = b0v;
+    b1x1 = b1v;
+    position = rest - frei + (weniger & kProbenBreite);
+    summe = pegel * position;
   }
+  Filtere(summen, m);
+  u.kette.x1 = x1;
+  u.kette.x2 = x2;
   u.position = position;
   u.summe = summe;
-  u.kette = k;
-  u.gefuellt = n;
 }
 
 // The level of the period that follows an interrupt, from what the handler

@@ -60,6 +60,8 @@ std::string Zitat(std::string_view text) {
       aus += "\\x";
       aus += kHex[b >> 4];
       aus += kHex[b & 15];
+    } else if (b < 0x7F) {
+      aus += c;  // ASCII is the same in code page 437
     } else {
       aus += cp437::NachUtf8(std::string_view(&c, 1));
     }

@@ -122,7 +122,10 @@ cpack -G DEB --config "$bau/CPackConfig.cmake" -B "$E2E_TMP/paket" >"$E2E_TMP/cp
 deb=$(ls "$E2E_TMP"/paket/talvorex_*.deb)
 [ -f "$deb" ] || fehler "kein Paket"
 kopf=$(dpkg-deb -f "$deb" Depends)
-for paket in libportaudio2 libasound2 libsndfile1 libncursesw6; do
+# What the program opens at run time, and every library it is linked to.
+pakete="libportaudio2 libasound2 libsndfile1"
+objdump -p "$ziel/bin/talvorex" 2>/dev/null | grep -q 'NEEDED *libncursesw' && pakete="$pakete libncursesw6"
+for paket in $pakete; do
   echo "$kopf" | grep -qE "(^|, )$paket( |,|$)" || fehler "Depends ohne $paket: $kopf"
 done
 [ "$(dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./conffiles)" = \

@@ -1,0 +1,30 @@
+#include "platform/audio/sndfile_laden.h"
+
+#include <dlfcn.h>
+
+namespace audio {
+namespace {
+
+template <typename F>
+bool Hole(void* bibliothek, const char* name, F* f) {
+  *f = reinterpret_cast<F>(dlsym(bibliothek, name));
+  return *f != nullptr;
+}
+
+}  // namespace
+
+const SndFile* LadeSndFile(const char** meldung) {
+  static const SndFile* sf = []() -> const SndFile* {
+    void* b = dlopen("libsndfile.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (!b) return nullptr;
+    static SndFile s;
+    const bool alle = Hole(b, "sf_open_fd", &s.open_fd) &&
+                      Hole(b, "sf_write_short", &s.write_short) && Hole(b, "sf_close", &s.close) &&
+                      Hole(b, "sf_strerror", &s.strerror);
+    return alle ? &s : nullptr;
+  }();
+  if (!sf && meldung) *meldung = "the sound file library (libsndfile.so.1) cannot be loaded";
+  return sf;
+}
+
+}  // namespace audio
