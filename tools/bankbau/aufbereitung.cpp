@@ -15,6 +15,24 @@ constexpr double kPi = std::numbers::pi;
 
 double Sinc(double t) { return t == 0 ? 1.0 : std::sin(kPi * t) / (kPi * t); }
 
+// The discrete Hilbert transform by its kernel 2 / (pi k) for odd k, over all of x: a few
+// million products for the longest recording, and no edge to wrap around as a transform of
+// fixed length would.
+std::vector<double> Hilbert(std::span<const double> x) {
+  const auto n = static_cast<long>(x.size());
+  std::vector<double> h(x.size(), 0.0);
+  for (long i = 0; i < n; ++i) {
+    double summe = 0;
+    for (long k = 1; k <= std::max(i, n - 1 - i); k += 2) {
+      const double links = i - k >= 0 ? x[static_cast<size_t>(i - k)] : 0;
+      const double rechts = i + k < n ? x[static_cast<size_t>(i + k)] : 0;
+      summe += (links - rechts) / static_cast<double>(k);
+    }
+    h[static_cast<size_t>(i)] = 2 / kPi * summe;
+  }
+  return h;
+}
+
 }  // namespace
 
 std::vector<double> Umtasten(std::span<const double> x, double faktor) {
@@ -187,6 +205,36 @@ std::vector<double> VerschiebeF1(std::span<const double> x, double rate, double 
     y[i] = x[i] - alt * x1 + quadrat * x2 + neu * y1 - quadrat * y2;
   }
   return y;
+}
+
+std::vector<double> Drehe(std::span<const double> x, double winkel) {
+  const std::vector<double> h = Hilbert(x);
+  std::vector<double> y(x.size());
+  for (size_t i = 0; i < x.size(); ++i) y[i] = x[i] * std::cos(winkel) + h[i] * std::sin(winkel);
+  return y;
+}
+
+double Drehwinkel(std::span<const double> x, double pegel, double unten, double oben, size_t rand,
+                  int schritte) {
+  if (x.size() <= 2 * rand || schritte < 1) return 0;
+  const std::vector<double> h = Hilbert(x);
+  double bester = 0, kleinster = -1;
+  for (int s = 0; s < schritte; ++s) {
+    const double winkel = 2 * kPi * s / schritte;
+    std::vector<double> y(x.size() - 2 * rand);
+    for (size_t i = 0; i < y.size(); ++i) {
+      y[i] = x[rand + i] * std::cos(winkel) + h[rand + i] * std::sin(winkel);
+    }
+    const double rms = Effektivwert(y);
+    if (rms <= 0) return 0;
+    double ueber = 0;
+    for (double v : y) {
+      const double w = v * pegel / rms;
+      ueber += w > oben ? (w - oben) * (w - oben) : w < unten ? (unten - w) * (unten - w) : 0;
+    }
+    if (kleinster < 0 || ueber < kleinster) kleinster = ueber, bester = winkel;
+  }
+  return bester;
 }
 
 uint8_t Quantisiere(double wert) {

@@ -48,6 +48,19 @@ void Blende(std::span<double> x, size_t null, size_t laenge, bool nach_rechts);
 // few milliseconds settle the filter and are best left out by the caller.
 std::vector<double> VerschiebeF1(std::span<const double> x, double rate, double faktor);
 
+// x with the phase of every frequency turned by winkel (radians): x cos winkel + H(x) sin
+// winkel, where H is the Hilbert transform of x taken as zero outside it. The magnitude
+// spectrum and the envelope of every band stay as they are, which is why the ear hardly tells
+// the two apart; what moves is the waveform's peaks, between its positive and its negative
+// side.
+std::vector<double> Drehe(std::span<const double> x, double winkel);
+
+// The turn of Drehe, one of `schritte` angles round the circle (0 first), after which x,
+// brought to RMS pegel, exceeds oben and falls below unten least (the squared excess summed),
+// over x without its first and last `rand` samples.
+double Drehwinkel(std::span<const double> x, double pegel, double unten, double oben, size_t rand,
+                  int schritte = 72);
+
 // One bank byte from a signed value: rounded, offset by the rest level 32, held to 0..63.
 uint8_t Quantisiere(double wert);
 

@@ -157,6 +157,14 @@ using enum Verfahren;
 constexpr double kVoll = 8.0;
 // Nasals a little lower (2.5 dB), as a murmur is weaker than the vowel beside it.
 constexpr double kNasal = 6.0;
+// The internal speaker, the default device, reproduces a sample only while its pulse (value
+// + 1 timer clocks) fits into the interrupt period, 50 clocks at the default rate: every byte
+// from 49 up sounds like 49, while below rest the whole range down to 0 is heard. At this
+// level a vowel's peaks reach 30 either side, so about 3 % of its samples were clipped on the
+// speaker and the vowels lost their distinctness there. A voiced recording is therefore
+// turned in phase (Drehe) so that its taller peaks point down, into the room below rest.
+constexpr double kLautsprecherOben = 49 - kRuhepegel;
+constexpr double kBankUnten = -static_cast<double>(kRuhepegel);
 
 // Where stretches share bytes, one recording covers all of them: "a" is the first part
 // of "a:", "o" the last part of "o:". "e" and "ä" are the last parts of "e:" and "ä:", and
@@ -230,7 +238,7 @@ struct F1Korrektur {
   std::string_view laut;
   double faktor;
 };
-constexpr F1Korrektur kF1Korrekturen[] = {{"o:", 0.93}, {"O", 0.95}, {"u:", 0.97}, {"U", 0.97}};
+constexpr F1Korrektur kF1Korrekturen[] = {{"o:", 0.925}, {"O", 0.95}, {"u:", 0.97}, {"U", 0.97}};
 
 double F1Faktor(std::string_view laut) {
   for (const F1Korrektur& k : kF1Korrekturen) {
@@ -250,6 +258,10 @@ constexpr size_t kBlende = 24;
 constexpr size_t kLoesung = 24;
 constexpr size_t kKnallVorlauf = 12;
 constexpr size_t kKnall = 120;
+
+// The turn is chosen without the first and last period of a recording's material: there the
+// rate conversion and the formant filter settle, and the Hilbert transform lacks one side.
+constexpr size_t kRandDrehung = 100;
 
 bool ImInnernEinesBereichs(size_t stelle) {
   for (const BankBereich& b : BankBereiche()) {
@@ -336,6 +348,7 @@ std::optional<Inhalt> Bereite(Stimme& stimme, const Aufnahme& a, std::string* fe
         // The filters settle over the first and last few milliseconds; the middle is used.
         mitte = VerschiebeF1(mitte, kBankRate, f1);
       }
+      mitte = Drehe(mitte, Drehwinkel(mitte, a.pegel, kBankUnten, kLautsprecherOben, kRandDrehung));
       const auto periode = static_cast<size_t>(kPeriode);
       // Enough material for the stretch plus one period to choose the shift from.
       std::vector<double> quelle = mitte;
@@ -373,7 +386,8 @@ std::optional<Inhalt> Bereite(Stimme& stimme, const Aufnahme& a, std::string* fe
     case kGleiten: {
       // Begun on the quiet part of a period, so that the grains, and with them the
       // stretch's ends, fall there too (see kHalten).
-      const std::vector<double> glide = Umtasten(kern, faktor);
+      std::vector<double> glide = Umtasten(kern, faktor);
+      glide = Drehe(glide, Drehwinkel(glide, a.pegel, kBankUnten, kLautsprecherOben, kRandDrehung));
       const size_t ruhe = LeisePhase(glide, static_cast<size_t>(kPeriode), kBlende / 2);
       inhalt = Psola(std::span<const double>(glide).subspan(ruhe), kPeriode, laenge);
       break;
@@ -479,8 +493,9 @@ void Bericht(const std::vector<uint8_t>& bank) {
     });
     zeile.append(zeichen < 4 ? static_cast<size_t>(4 - zeichen) : 0, ' ');
     char puffer[160];
-    std::snprintf(puffer, sizeof puffer, " %5u..%-5u  RMS %5.2f  peak %4.1f", b.anfang, b.ende,
-                  Effektivwert(x), Spitze(x));
+    const auto [tief, hoch] = std::minmax_element(x.begin(), x.end());
+    std::snprintf(puffer, sizeof puffer, " %5u..%-5u  RMS %5.2f  peak %+3.0f/%+3.0f", b.anfang,
+                  b.ende, Effektivwert(x), *hoch, *tief);
     zeile += puffer;
     if (b.art == Lautart::kVokal) {
       const Formanten f = LpcFormanten(x, kBankRate);

@@ -260,6 +260,26 @@ TEST_F(BankTest, VowelsAndSonorantsAreEquallyLoud) {
       << "quietest " << leise << " " << leiseste << ", loudest " << laut << " " << lauteste;
 }
 
+// The internal speaker, the default device, plays a byte as a pulse of byte + 1 timer clocks
+// in an interrupt period of 50: every byte above 49 sounds like 49, while the range below rest
+// is whole. The loud voiced sounds keep their peaks in that range (their taller side points
+// down), where a vowel whose peaks reached as far up as down lost 3 to 4 % of its samples to
+// the clipping and with them its distinctness on the speaker.
+TEST_F(BankTest, VoicedSoundsFitTheSpeakersRange) {
+  constexpr int kGrenze = 49;
+  size_t alle = 0, gekappt = 0;
+  for (const BankBereich& b : BankBereiche()) {
+    if (!IstGleichlaut(b.art)) continue;
+    const auto bytes = std::span<const uint8_t>(*bank_).subspan(b.anfang, b.ende - b.anfang);
+    const auto hier = static_cast<size_t>(
+        std::count_if(bytes.begin(), bytes.end(), [](uint8_t v) { return v > kGrenze; }));
+    EXPECT_LE(static_cast<double>(hier), 0.02 * static_cast<double>(bytes.size())) << b.name;
+    alle += bytes.size();
+    gekappt += hier;
+  }
+  EXPECT_LE(static_cast<double>(gekappt), 0.01 * static_cast<double>(alle));
+}
+
 // Stretches are played one after the other, so every join of two voiced sounds is a place
 // where the voice must go on: the 10 ms around the join keep the level of the 100 ms around
 // it, where fades at a loud point of the period left a dip at every join.
@@ -461,6 +481,44 @@ TEST(Aufbereitung, VerschiebeF1MovesTheFirstFormantOnly) {
   EXPECT_NEAR(nachher.f2, vorher.f2, 15);
   const std::vector<double> stimme = VerschiebeF1(Kunstvokal({500, 900, 2500}), kBankRate, 0.9);
   EXPECT_NEAR(Grundperiode(std::span<const double>(stimme).subspan(500), kBankRate), 100, 0.5);
+}
+
+// Turned by a quarter, a cosine becomes a sine of the same level; away from the ends,
+// where the transform lacks one side, sample by sample.
+TEST(Aufbereitung, DreheTurnsThePhaseAndKeepsTheLevel) {
+  constexpr size_t kN = 3000;
+  std::vector<double> kosinus(kN);
+  for (size_t i = 0; i < kN; ++i) kosinus[i] = 10 * std::cos(2 * std::numbers::pi * i / 100.0);
+  const std::vector<double> sinus = Sinus(kBankRate / 100, kBankRate, kN);
+  const std::vector<double> y = Drehe(kosinus, std::numbers::pi / 2);
+  ASSERT_EQ(y.size(), kN);
+  for (size_t i = 500; i < kN - 500; ++i) ASSERT_NEAR(y[i], sinus[i], 0.1) << i;
+  EXPECT_EQ(Drehe(kosinus, 0), kosinus);
+}
+
+// A voice whose pulses point up (a pulse train through a resonator) reaches far above rest
+// and little below; the turn chosen for a range with less room above brings its peaks into
+// it at the same level, and a sound that fits as it is stays unturned.
+TEST(Aufbereitung, DrehwinkelMovesTheTallPeaksToTheSideWithRoom) {
+  std::vector<double> x(3000, 0.0);
+  for (size_t i = 0; i < x.size(); i += 100) x[i] = 1;
+  double y1 = 0, y2 = 0;
+  const double r = 0.97, c = 2 * r * std::cos(2 * std::numbers::pi * 600 / kBankRate);
+  for (double& v : x) {
+    const double y = v + c * y1 - r * r * y2;
+    y2 = y1;
+    y1 = y;
+    v = y;
+  }
+  const std::vector<double> signal = Drehe(x, std::numbers::pi / 2);  // tall peaks up
+  const auto hoechste = [](std::span<const double> s) {
+    return *std::max_element(s.begin() + 100, s.end() - 100) / Effektivwert(s) * 8;
+  };
+  ASSERT_GT(hoechste(signal), 17);
+  const std::vector<double> gedreht = Drehe(signal, Drehwinkel(signal, 8, -32, 17, 100));
+  EXPECT_LE(hoechste(gedreht), 17);
+  EXPECT_NEAR(Effektivwert(gedreht), Effektivwert(signal), 0.02 * Effektivwert(signal));
+  EXPECT_EQ(Drehwinkel(Sinus(200, kBankRate, 3000), 8, -32, 17, 100), 0);
 }
 
 TEST(Aufbereitung, PendelnJoinsWithoutAJump) {

@@ -39,9 +39,11 @@ bool IstGross(char c) {
 bool IstUmlaut(char c) { return c == kKleinAe || c == kKleinOe || c == kKleinUe; }
 
 // A vowel of espeak-ng's German voice: written one way where it carries a
-// stress mark and another where it does not. Unstressed, the long e, o and a
+// stress mark and another where it does not. Unstressed, the long o and a
 // take the shorter cut of the same recording, as German shortens them there;
-// i, u and ü have no such cut (their short symbols are other vowels).
+// i, u and ü have no such cut (their short symbols are other vowels), and
+// neither has e: the bank's shorter cut of the long e, "e", is a schwa, so an
+// unstressed long e (den, je, Methode) keeps "e:", whose vowel comes first.
 struct Vokal {
   std::string_view espeak;
   const char* betont;
@@ -54,8 +56,8 @@ constexpr std::array kVokale = {
     Vokal{"E", "e!", "e!"},
     Vokal{"E2", "e!", "e!"},
     Vokal{"E:", "\x84:", "\x84:"},
-    Vokal{"e:", "e:", "e"},
-    Vokal{"e", "e", "e"},
+    Vokal{"e:", "e:", "e:"},
+    Vokal{"e", "e:", "e:"},
     // Schwa: the recording of its own that only the lexicon uses.
     Vokal{"@", "E", "E"},
     // The vocalised r of -er: nearest to the short a.

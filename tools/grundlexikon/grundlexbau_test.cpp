@@ -34,10 +34,11 @@ TEST(GrundlexbauTest, EspeakPhonemeInDerNotation) {
       {"werden", "v ,E r d @ n", "ve!rdEn"},
       {"Vater", "f 'A: t 3", "fa:ta"},
       {"durch", "d 'UR C", "durc"},
-      // unstressed, long e, o and a take their shorter cut; i, u and ü stay long
-      {"den", "d e: n", "den"},
+      // unstressed, long o and a take their shorter cut; e, i, u and ü stay
+      // long (the bank's shorter e is a schwa)
+      {"den", "d e: n", "de:n"},
       {"mehr", "m 'e: r", "me:r"},
-      {"Methode", "m e: t 'o: d @", "meto:dE"},
+      {"Methode", "m e: t 'o: d @", "me:to:dE"},
       {"die", "d i:", "di:"},
       {"Physik", "f y: z 'i: k", "fü:zi:k"},
       // ich and ach, ng, sch, pf, the umlauts
@@ -55,8 +56,8 @@ TEST(GrundlexbauTest, EspeakPhonemeInDerNotation) {
       {"Gnade", "g @- n 'A: d @", "gna:dE"},
       // a plain vowel before i or u is kept apart from them: no diphthong
       {"naiv", "n a 'i: f", "na-i:f"},
-      {"Theater", "t e: 'A: t 3", "tea:ta"},
-      {"Museum", "m u: z e U m", "mu:ze-um"},
+      {"Theater", "t e: 'A: t 3", "te:a:ta"},
+      {"Museum", "m u: z e U m", "mu:ze:um"},
       // French loans
       {"Chance", "S 'A~ s @", "s!an!sE"},
       {"Passagiere", "p ,a s a Z 'i: R @", "pasas!i:rE"},
