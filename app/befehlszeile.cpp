@@ -14,6 +14,7 @@
 
 #include "platform/audio/senke.h"
 #include "platform/cp437/cp437.h"
+#include "platform/cp437/textdatei.h"
 #include "platform/dos/dateien.h"
 #include "platform/dos/dos.h"
 #include "platform/pc/pc.h"
@@ -378,6 +379,19 @@ int Befehlszeile(int argc, char** argv, Vollbildprogramm vollbild) {
   app.add_option("--device", o.geraet, "output device for this run")
       ->type_name("speaker|lpt|soundblaster")
       ->check(CLI::IsMember({"speaker", "lpt", "soundblaster"}).description(""));
+  std::string kodierung;
+  app.add_option("--kodierung", kodierung,
+                 "the encoding of the text files (of the editor and --read), instead of "
+                 "recognising it")
+      ->type_name("cp437|utf-8|latin-1")
+      ->check(CLI::Validator(
+          [](std::string& name) {
+            cp437::Kodierung k;
+            return cp437::KodierungAusName(name, &k)
+                       ? std::string()
+                       : "unknown encoding " + name + " (cp437, utf-8 or latin-1)";
+          },
+          ""));
   std::string datei;
   CLI::Option* datei_option =
       app.add_option("DATEI", datei, "text file to open in the editor of the full-screen program");
@@ -390,6 +404,8 @@ int Befehlszeile(int argc, char** argv, Vollbildprogramm vollbild) {
     Fehlerzeile(e.what());
     return 2;
   }
+
+  if (cp437::Kodierung k; cp437::KodierungAusName(kodierung, &k)) cp437::SetzeKodierungVorgabe(k);
 
   const Modus* gewaehlt = nullptr;
   for (const auto& m : modi) {

@@ -9,6 +9,7 @@
 #include "editor/text.h"
 #include "editor/zustand.h"
 #include "platform/cp437/cp437.h"
+#include "platform/cp437/textdatei.h"
 #include "platform/dos/dateien.h"
 #include "speech/zeile.h"
 #include "toolbox/bild.h"
@@ -108,9 +109,13 @@ bool TextOeffnen(const std::string& datei) {
     s.text = editor::EdiTextAusBytes(roh);
     s.text.herkunft = datei;
   }
-  // A new text has no file whose encoding it must keep; what is typed into
-  // it comes from a UTF-8 terminal and is saved the same way.
-  if (datei.empty()) s.text.kodierung = cp437::Kodierung::Utf8;
+  // A new text has no file whose format it must keep: it is saved as a
+  // Linux text file, in UTF-8 as the terminal types it, with LF line ends;
+  // in code page 437 (--kodierung cp437) as a DOS text file.
+  if (datei.empty()) {
+    s.text.kodierung = cp437::KodierungVorgabe().value_or(cp437::Kodierung::Utf8);
+    if (s.text.kodierung != cp437::Kodierung::Bytes) s.text.zeilenende = cp437::Zeilenende::Lf;
+  }
   s.spalte = s.fensterzeile = s.zeilennummer = 1;
   s.EditorGestartet = true;
   StarteEditor();
@@ -184,7 +189,7 @@ void DateiMenuebefehl(int16_t code) {
       break;
     case befehl::Alles:
       // "temp" stays behind in the current directory.
-      if (Gestartet() && editor::EdiDateiSchreiben("temp", s.text)) speech::SprichDatei("temp");
+      if (Gestartet()) editor::EdiTextVorlesen(s.text);
       break;
     default:
       break;

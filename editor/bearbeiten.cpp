@@ -81,6 +81,7 @@ void EdiZeileTeilen() {
   if (ab < p.size()) p.resize(ab);
   EdiZeile* kopie = z.aktuelle;
   EdiZeileEinfuegen(kopie, rest);
+  EdiBytesUebernehmen(kopie, EdiPufferHerkunft());
   EdiZeileSichern();
   EdiFensterZeichnen(z.aktuelle, z.fensterzeile);
 }
@@ -110,6 +111,7 @@ void EdiNaechsteZeileAnhaengen() {
     return;
   }
   z.EdiZeilenpuffer += EdiZeilenText(naechste);
+  EdiPufferVorlage(naechste);
   ZeileAbSpalte();
   EdiZeileEntfernen(naechste);
   EdiFensterZeichnen(z.aktuelle->naechste, z.fensterzeile + 1);

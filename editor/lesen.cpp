@@ -149,11 +149,15 @@ void EdiZeileSprechen() {
   speech::SprichZeile(z.EdiLeseZeile);
 }
 
-void EdiAllesSprechen() {
-  auto& z = Edi();
-  EdiZeileSichern();
+void EdiTextVorlesen(const EdiText& text) {
   // What a failed write left in "temp" is not this text: nothing is read.
-  if (EdiDateiSchreiben(kTemp, *z.text)) speech::SprichDatei(kTemp);
+  // The format goes with it: the file's bytes alone might say another one.
+  if (EdiDateiSchreiben(kTemp, text, false)) speech::SprichDatei(kTemp, EdiFormat(text));
+}
+
+void EdiAllesSprechen() {
+  EdiZeileSichern();
+  EdiTextVorlesen(*Edi().text);
 }
 
 void EdiZeichenSprechen() {

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "editor/text.h"
+
 namespace editor {
 
 // The characters that F4 names instead of reading a word, and on which F8
@@ -33,5 +35,11 @@ std::string EdiDateinameText(std::string_view name);
 // Blanks the display of the name shown before (its own length), then shows
 // the display of the new name.
 void EdiDateinameZeigen(std::string_view alt, std::string_view neu);
+
+// Reads a whole text aloud (F6, and the menu's read-all): written to the file
+// "temp" in the current directory as it would be saved (replacing one that is
+// there, and left behind), then read from there line by line in the text's
+// own format until a key is pressed.
+void EdiTextVorlesen(const EdiText& text);
 
 }  // namespace editor

@@ -1,6 +1,8 @@
 #include "editor/text.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "editor/zustand.h"
 #include "platform/dos/dateien.h"
@@ -9,9 +11,52 @@
 namespace editor {
 namespace {
 
-constexpr uint8_t kCR = 13, kLF = 10, kCtrlZ = 26;
+constexpr uint8_t kCtrlZ = 26;
 
 void ZeilenZaehlen(int delta) { Edi().zeilen += delta; }
+
+uint8_t* RohAnlegen(std::string_view bytes, cp437::Kodierung kodierung) {
+  const size_t n = std::min<size_t>(bytes.size(), 0xFFFF);
+  auto* r = new uint8_t[3 + n];
+  r[0] = static_cast<uint8_t>(kodierung);
+  r[1] = static_cast<uint8_t>(n & 0xFF);
+  r[2] = static_cast<uint8_t>(n >> 8);
+  if (n > 0) std::memcpy(r + 3, bytes.data(), n);
+  dos::SpeicherNehmen(3 + n);
+  return r;
+}
+
+size_t RohLaenge(const uint8_t* r) { return r[1] | (size_t{r[2]} << 8); }
+
+void RohFreigeben(uint8_t*& r) {
+  if (!r) return;
+  dos::SpeicherGeben(3 + RohLaenge(r));
+  delete[] r;
+  r = nullptr;
+}
+
+cp437::Kodierung RohKodierung(const uint8_t* r) { return static_cast<cp437::Kodierung>(r[0]); }
+
+// Gives the line the file bytes that `bytes` says (none: the text stands for
+// itself).
+void RohSetzen(EdiZeile* zeile, const std::string* bytes, cp437::Kodierung kodierung) {
+  uint8_t* neu = bytes ? RohAnlegen(*bytes, kodierung) : nullptr;
+  RohFreigeben(zeile->roh);
+  zeile->roh = neu;
+}
+
+// The file bytes of a line whose text becomes s, from the vorlagen.
+bool BytesFuer(std::string_view s, const EdiZeile* zeile, std::span<const cp437::Vorlage> weitere,
+               std::string* bytes, cp437::Kodierung* kodierung) {
+  std::vector<cp437::Vorlage> vorlagen;
+  if (zeile && zeile->roh) vorlagen.push_back(EdiVorlageVon(zeile));
+  for (const auto& v : weitere) {
+    if (!v.roh.empty()) vorlagen.push_back(v);
+  }
+  if (vorlagen.empty()) return false;
+  *kodierung = vorlagen.front().kodierung;
+  return cp437::BytesUebernehmen(s, vorlagen, *kodierung, bytes);
+}
 
 }  // namespace
 
@@ -40,10 +85,53 @@ std::string_view EdiZeilenText(const EdiZeile* zeile) {
   return zeile ? EdiTextInhalt(zeile->text) : std::string_view{};
 }
 
-void EdiZeileSetzen(EdiZeile* zeile, std::string_view s) {
+void EdiZeileSetzen(EdiZeile* zeile, std::string_view s, std::span<const cp437::Vorlage> weitere) {
+  if (s.size() > kMaxZeile) s = s.substr(0, kMaxZeile);
+  std::string bytes;
+  cp437::Kodierung kodierung = cp437::Kodierung::Bytes;
+  const bool mit_bytes =
+      (zeile->roh || !weitere.empty()) && BytesFuer(s, zeile, weitere, &bytes, &kodierung);
   uint8_t* neu = EdiTextAnlegen(s);
   EdiTextFreigeben(zeile->text);
   zeile->text = neu;
+  RohSetzen(zeile, mit_bytes ? &bytes : nullptr, kodierung);
+}
+
+cp437::Vorlage EdiVorlageVon(const EdiZeile* zeile) {
+  if (!zeile) return {};
+  if (!zeile->roh) return {EdiZeilenText(zeile), {}, cp437::Kodierung::Bytes};
+  return {EdiZeilenText(zeile), EdiZeilenRoh(zeile), RohKodierung(zeile->roh)};
+}
+
+EdiVorlage EdiVorlageKopie(const EdiZeile* zeile) {
+  const cp437::Vorlage v = EdiVorlageVon(zeile);
+  return {std::string(v.text), std::string(v.roh), v.kodierung};
+}
+
+void EdiBytesUebernehmen(EdiZeile* zeile, std::span<const cp437::Vorlage> vorlagen) {
+  std::string bytes;
+  cp437::Kodierung kodierung = cp437::Kodierung::Bytes;
+  if (BytesFuer(EdiZeilenText(zeile), nullptr, vorlagen, &bytes, &kodierung)) {
+    RohSetzen(zeile, &bytes, kodierung);
+  }
+}
+
+std::string_view EdiZeilenRoh(const EdiZeile* zeile) {
+  if (!zeile || !zeile->roh) return {};
+  return {reinterpret_cast<const char*>(zeile->roh + 3), RohLaenge(zeile->roh)};
+}
+
+void EdiListeUmkodieren(EdiZeile* liste, cp437::Kodierung von, cp437::Kodierung nach) {
+  if (von == nach) return;
+  for (EdiZeile* z = liste; z; z = z->naechste) {
+    std::string bytes;
+    const bool mit_bytes = cp437::BytesUmkodieren(EdiVorlageVon(z), von, nach, &bytes);
+    RohSetzen(z, mit_bytes ? &bytes : nullptr, nach);
+  }
+}
+
+cp437::Textformat EdiFormat(const EdiText& text) {
+  return {text.kodierung, text.zeilenende, text.bom};
 }
 
 void EdiZeileEinfuegen(EdiZeile*& zeile, uint8_t* text) {
@@ -63,6 +151,7 @@ void EdiZeileEinfuegen(EdiZeile*& zeile, uint8_t* text) {
 void EdiZeileEntfernen(EdiZeile*& zeile) {
   if (!zeile) return;
   EdiTextFreigeben(zeile->text);
+  RohFreigeben(zeile->roh);
   if (zeile->naechste) zeile->naechste->vorige = zeile->vorige;
   if (zeile->vorige) zeile->vorige->naechste = zeile->naechste;
   delete zeile;
@@ -75,6 +164,7 @@ void EdiListeFreigeben(EdiZeile*& zeile) {
   while (zeile) {
     EdiZeile* weiter = zeile->naechste;
     EdiTextFreigeben(zeile->text);
+    RohFreigeben(zeile->roh);
     delete zeile;
     dos::SpeicherGeben(sizeof(EdiZeile));
     ZeilenZaehlen(-1);
@@ -94,52 +184,67 @@ uint64_t EdiFreierSpeicher() {
 
 int EdiZeilenAnzahl() { return Edi().zeilen; }
 
-EdiText EdiTextAusBytes(std::string_view roh, bool* vollstaendig) {
+EdiText EdiTextAusBytes(std::string_view roh, bool* vollstaendig, cp437::Kodierung unentschieden) {
   // Nothing after a Ctrl-Z belongs to the text, so it cannot decide the
-  // encoding either.
-  if (const size_t ende = roh.find(static_cast<char>(kCtrlZ)); ende != roh.npos)
-    roh = roh.substr(0, ende);
+  // format either.
+  if (const void* ende = std::memchr(roh.data(), kCtrlZ, roh.size()))
+    roh = roh.substr(0, static_cast<size_t>(static_cast<const char*>(ende) - roh.data()));
   EdiText text;
-  const std::string inhalt = cp437::TextAusDatei(roh, &text.kodierung);
-  const size_t n = inhalt.size();
+  const cp437::Textformat format = cp437::FormatErkennen(roh, unentschieden);
+  text.kodierung = format.kodierung;
+  text.zeilenende = format.zeilenende;
+  text.bom = format.bom;
+  cp437::Zeilenschnitt schnitt(format);
+  cp437::Dateizeile zeile;
   EdiZeile* letzte = nullptr;
-  size_t pos = 0;
-  bool erster = true;
+  size_t pos = cp437::TextAnfang(roh, format);
   if (vollstaendig) *vollstaendig = true;
-  while (pos < n) {
+  while (pos < roh.size()) {
     if (EdiFreierSpeicher() < EdiSpeicherReserve) {
       text.unvollstaendig = true;
       if (vollstaendig) *vollstaendig = false;
       break;
     }
-    if (!erster && static_cast<uint8_t>(inhalt[pos]) == kCR) {
-      ++pos;
-      if (pos < n && static_cast<uint8_t>(inhalt[pos]) == kLF) ++pos;
+    if (schnitt.Naechste(roh, &pos, true, &zeile) != cp437::Zeilenschnitt::Ergebnis::Zeile) break;
+    EdiZeileEinfuegen(letzte, EdiTextAnlegen(zeile.text));
+    if (!zeile.genau) {
+      letzte->roh = RohAnlegen(roh.substr(zeile.roh_anfang, zeile.roh_laenge), format.kodierung);
     }
-    erster = false;
-    const size_t anfang = pos;
-    while (pos < n && pos - anfang < kMaxZeile && static_cast<uint8_t>(inhalt[pos]) != kCR) ++pos;
-    EdiZeileEinfuegen(letzte,
-                      EdiTextAnlegen(std::string_view(inhalt).substr(anfang, pos - anfang)));
     if (!text.erste) text.erste = letzte;
   }
   return text;
 }
 
-std::string EdiTextAlsBytes(const EdiText& text) {
+std::string EdiTextAlsBytes(const EdiText& text, bool* verlust) {
   std::string bytes;
+  size_t groesse = text.bom ? 3 : 0;
   for (const EdiZeile* z = text.erste; z; z = z->naechste) {
-    bytes += EdiZeilenText(z);
-    if (z->naechste) bytes += "\r\n";
+    groesse += (z->roh ? RohLaenge(z->roh) : EdiZeilenText(z).size()) + 2;
   }
-  return cp437::TextFuerDatei(bytes, text.kodierung);
+  bytes.reserve(text.kodierung == cp437::Kodierung::Utf8 ? groesse + groesse / 4 : groesse);
+  if (text.bom) bytes += "\xEF\xBB\xBF";
+  const std::string_view ende = text.zeilenende == cp437::Zeilenende::Lf ? "\n" : "\r\n";
+  for (const EdiZeile* z = text.erste; z; z = z->naechste) {
+    if (z->roh) {
+      const std::string_view eigen = EdiZeilenRoh(z);
+      bytes += eigen;
+      // Bytes that do not read as the line's text any more lost a character.
+      if (verlust && RohKodierung(z->roh) != text.kodierung) *verlust = true;
+      if (verlust && !*verlust && cp437::TextDekodieren(eigen, text.kodierung) != EdiZeilenText(z))
+        *verlust = true;
+    } else {
+      cp437::TextKodieren(EdiZeilenText(z), text.kodierung, &bytes, verlust);
+    }
+    if (z->naechste) bytes += ende;
+  }
+  return bytes;
 }
 
 std::string EdiSystemname(const std::string& name) { return cp437::NachUtf8(name); }
 
 std::string EdiAnzeigename(const std::string& name) { return cp437::Anzeigename(name); }
 
-bool EdiDateiLesen(const std::string& name, EdiText* text) {
+bool EdiDateiLesen(const std::string& name, EdiText* text, cp437::Kodierung unentschieden) {
   std::string roh, grund;
   if (!dos::LiesDatei(name, &roh, &grund)) {
     if (auto& m = Edi().meldung)
@@ -147,7 +252,7 @@ bool EdiDateiLesen(const std::string& name, EdiText* text) {
         meldeart::Fehler);
     return false;
   }
-  EdiText neu = EdiTextAusBytes(roh);
+  EdiText neu = EdiTextAusBytes(roh, nullptr, unentschieden);
   neu.herkunft = name;
   EdiTextFreigeben(*text);
   *text = std::move(neu);
@@ -166,13 +271,19 @@ bool EdiBytesSchreiben(const std::string& name, std::string_view bytes) {
   return true;
 }
 
-bool EdiDateiSchreiben(const std::string& name, const EdiText& text) {
+bool EdiDateiSchreiben(const std::string& name, const EdiText& text, bool fragen) {
+  auto& f = Edi().frage;
   if (text.unvollstaendig && dos::GleicheDatei(name, text.herkunft)) {
-    auto& f = Edi().frage;
     if (!f || !f("Der Text wurde nicht vollst\x84ndig geladen. Trotzdem speichern? (J/N)"))
       return false;
   }
-  return EdiBytesSchreiben(name, EdiTextAlsBytes(text));
+  bool verlust = false;
+  const std::string bytes = EdiTextAlsBytes(text, &verlust);
+  if (verlust && fragen) {
+    if (!f || !f("Einige Zeichen kennt die Kodierung der Datei nicht. Trotzdem speichern? (J/N)"))
+      return false;
+  }
+  return EdiBytesSchreiben(name, bytes);
 }
 
 }  // namespace editor

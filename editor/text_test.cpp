@@ -68,37 +68,83 @@ struct DateiFall {
   const char* name;
   std::string hinein;
   std::vector<std::string> zeilen;
-  std::string heraus;
+  std::string heraus;      // saved without an edit
+  std::string bearbeitet;  // saved after an X was typed at the start of the first line
 };
 
+// Every kind of text file: its lines in the editor, the bytes saved as it
+// was read, and after an edit of its first line.
 TEST_F(EdiTextTest, FileBytesBecomeLinesAndGoBackOut) {
   const DateiFall faelle[] = {
-      {"final CR LF gives an empty last line", "A\r\nB\r\n", {"A", "B", ""}, "A\r\nB\r\n"},
-      {"no final line end", "A\r\nB", {"A", "B"}, "A\r\nB"},
-      {"a lone LF is a character", "A\nB", {"A\nB"}, "A\nB"},
-      {"a lone CR ends a line", "A\rB", {"A", "B"}, "A\r\nB"},
-      {"CR CR LF gives an empty line", "A\r\r\nB", {"A", "", "B"}, "A\r\n\r\nB"},
-      {"leading line end", "\r\nA", {"", "A"}, "\r\nA"},
+      // Code page 437 with CR LF: byte for byte as DOS reads them.
+      {"final CR LF gives an empty last line",
+       "A\r\nB\r\n",
+       {"A", "B", ""},
+       "A\r\nB\r\n",
+       "XA\r\nB\r\n"},
+      {"no final line end", "A\r\nB", {"A", "B"}, "A\r\nB", "XA\r\nB"},
+      {"a lone CR ends a line", "A\rB", {"A", "B"}, "A\r\nB", "XA\r\nB"},
+      {"CR CR LF gives an empty line", "A\r\r\nB", {"A", "", "B"}, "A\r\n\r\nB", "XA\r\n\r\nB"},
+      {"leading line end", "\r\nA", {"", "A"}, "\r\nA", "X\r\nA"},
       {"600 characters are cut at 255",
        X(600),
        {X(255), X(255), X(90)},
-       X(255) + "\r\n" + X(255) + "\r\n" + X(90)},
+       X(255) + "\r\n" + X(255) + "\r\n" + X(90),
+       "X" + X(254) + "\r\n" + X(255) + "\r\n" + X(90)},
       {"510 characters and CR LF: no empty line",
        X(510) + "\r\nC",
        {X(255), X(255), "C"},
-       X(255) + "\r\n" + X(255) + "\r\nC"},
-      {"255 characters then CR LF", X(255) + "\r\nB", {X(255), "B"}, X(255) + "\r\nB"},
+       X(255) + "\r\n" + X(255) + "\r\nC",
+       "X" + X(254) + "\r\n" + X(255) + "\r\nC"},
+      {"255 characters then CR LF",
+       X(255) + "\r\nB",
+       {X(255), "B"},
+       X(255) + "\r\nB",
+       "X" + X(254) + "\r\nB"},
       {"Ctrl-Z ends the text",
        "AB\x1A"
        "CD",
        {"AB"},
-       "AB"},
-      {"empty file", "", {}, ""},
+       "AB",
+       "XAB"},
+      {"empty file", "", {}, "", ""},
       {"starts with Ctrl-Z",
        "\x1A"
        "A\r\n",
        {},
+       "",
        ""},
+      {"not UTF-8: byte for byte",
+       "\x84\xE1\r\n\x81",
+       {"\x84\xE1", "\x81"},
+       "\x84\xE1\r\n\x81",
+       "X\x84\xE1\r\n\x81"},
+      {"code page 437 with German words",
+       "Gr\x94\xE1"
+       "e\r\nf\x81r",
+       {"Gr\x94\xE1"
+        "e",
+        "f\x81r"},
+       "Gr\x94\xE1"
+       "e\r\nf\x81r",
+       "XGr\x94\xE1"
+       "e\r\nf\x81r"},
+      // Linux text files: LF and no CR.
+      {"LF ends the lines", "A\nB", {"A", "B"}, "A\nB", "XA\nB"},
+      {"a final LF stays", "A\nB\n", {"A", "B", ""}, "A\nB\n", "XA\nB\n"},
+      {"LF LF gives an empty line", "A\n\nB", {"A", "", "B"}, "A\n\nB", "XA\n\nB"},
+      {"a long LF line is cut with LF",
+       X(300) + "\n",
+       {X(255), X(45), ""},
+       X(255) + "\n" + X(45) + "\n",
+       "X" + X(254) + "\n" + X(45) + "\n"},
+      // Mixed: a CR anywhere, and a lone LF is a character as DOS reads it.
+      {"CR LF and a lone LF",
+       "A\r\nB\nC\r\n",
+       {"A", "B\nC", ""},
+       "A\r\nB\nC\r\n",
+       "XA\r\nB\nC\r\n"},
+      // UTF-8, with and without a byte-order mark.
       {"UTF-8 converted and written back",
        "Stra\xC3\x9F"
        "e\r\n\xC3\x9C"
@@ -109,13 +155,72 @@ TEST_F(EdiTextTest, FileBytesBecomeLinesAndGoBackOut) {
         "ber"},
        "Stra\xC3\x9F"
        "e\r\n\xC3\x9C"
+       "ber",
+       "XStra\xC3\x9F"
+       "e\r\n\xC3\x9C"
        "ber"},
       {"UTF-8 line of 300 characters cut at 255",
        Utf8Ae(300),
        {X(255, '\x84'), X(45, '\x84')},
-       Utf8Ae(255) + "\r\n" + Utf8Ae(45)},
-      {"not UTF-8: byte for byte", "\x84\xE1\r\n\x81", {"\x84\xE1", "\x81"}, "\x84\xE1\r\n\x81"},
-      {"UTF-8 before a Ctrl-Z, garbage after", "\xC3\xA4\x1A\xFF", {"\x84"}, "\xC3\xA4"},
+       Utf8Ae(255) + "\r\n" + Utf8Ae(45),
+       "X" + Utf8Ae(254) + "\r\n" + Utf8Ae(45)},
+      {"UTF-8 before a Ctrl-Z, garbage after",
+       "\xC3\xA4\x1A\xFF",
+       {"\x84"},
+       "\xC3\xA4",
+       "X\xC3\xA4"},
+      {"a byte-order mark is kept and not shown",
+       "\xEF\xBB\xBF"
+       "Gr\xC3\xBC\xC3\x9F"
+       "e\n",
+       {"Gr\x81\xE1"
+        "e",
+        ""},
+       "\xEF\xBB\xBF"
+       "Gr\xC3\xBC\xC3\x9F"
+       "e\n",
+       "\xEF\xBB\xBFXGr\xC3\xBC\xC3\x9F"
+       "e\n"},
+      {"typographic characters: shown as their forms, written as they were",
+       "\xE2\x80\x9EJa\xE2\x80\x9C \xE2\x80\x93 5 \xE2\x82\xAC\xE2\x80\xA6\n\xE2\x80\x9A"
+       "a\xE2\x80\x98",
+       {"\"Ja\" - 5 Euro...", "'a'"},
+       "\xE2\x80\x9EJa\xE2\x80\x9C \xE2\x80\x93 5 \xE2\x82\xAC\xE2\x80\xA6\n\xE2\x80\x9A"
+       "a\xE2\x80\x98",
+       "X\xE2\x80\x9EJa\xE2\x80\x9C \xE2\x80\x93 5 \xE2\x82\xAC\xE2\x80\xA6\n\xE2\x80\x9A"
+       "a\xE2\x80\x98"},
+      {"a character without a form, and decomposed umlauts",
+       "Hallo \xF0\x9F\x99\x82 Mu\xCC\x88ller",
+       {"Hallo \xFE M\x81ller"},
+       "Hallo \xF0\x9F\x99\x82 Mu\xCC\x88ller",
+       "XHallo \xF0\x9F\x99\x82 Mu\xCC\x88ller"},
+      // Latin-1, and Windows-1252 with its quotes, dashes and euro.
+      {"Latin-1",
+       "Gr\xF6\xDF"
+       "e\nf\xFCr",
+       {"Gr\x94\xE1"
+        "e",
+        "f\x81r"},
+       "Gr\xF6\xDF"
+       "e\nf\xFCr",
+       "XGr\xF6\xDF"
+       "e\nf\xFCr"},
+      {"Windows-1252",
+       "\x84Gr\xF6\xDF"
+       "e\x93 \x96 5 \x80\r\n",
+       {"\"Gr\x94\xE1"
+        "e\" - 5 Euro",
+        ""},
+       "\x84Gr\xF6\xDF"
+       "e\x93 \x96 5 \x80\r\n",
+       "X\x84Gr\xF6\xDF"
+       "e\x93 \x96 5 \x80\r\n"},
+      // Could be either: code page 437 as specified.
+      {"ambiguous: Windows-1252 quotes alone",
+       "\x84Ja\x93",
+       {"\x84Ja\x93"},
+       "\x84Ja\x93",
+       "X\x84Ja\x93"},
   };
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.name);
@@ -127,9 +232,19 @@ TEST_F(EdiTextTest, FileBytesBecomeLinesAndGoBackOut) {
     EXPECT_FALSE(t.unvollstaendig);
     ASSERT_TRUE(EdiDateiSchreiben(Pfad("aus.txt"), t));
     EXPECT_EQ(Lies(Pfad("aus.txt")), f.heraus);
+    if (t.erste) {
+      auto& z = Edi();
+      z.aktuelle = t.erste;
+      z.EdiZeilenpuffer = "X" + std::string(EdiZeilenText(t.erste));
+      EdiZeileSichern();
+      ASSERT_TRUE(EdiDateiSchreiben(Pfad("aus.txt"), t));
+      EXPECT_EQ(Lies(Pfad("aus.txt")), f.bearbeitet);
+      z.aktuelle = nullptr;
+    }
     EdiTextFreigeben(t);
   }
   EXPECT_TRUE(meldungen_.empty());
+  EXPECT_TRUE(fragen_.empty());
 }
 
 TEST_F(EdiTextTest, EveryLineTextIsAnExactSizeAllocation) {

@@ -38,8 +38,17 @@ std::string Anzeigename(std::string_view systemname);
 // either way); every other file is taken byte for byte.
 bool IstUtf8Text(std::string_view roh);
 
-// How a text file was encoded, so it can be written back the same way.
-enum class Kodierung { Bytes, Utf8 };
+// How a text file was encoded, so it can be written back the same way:
+// code page 437 byte for byte, UTF-8, or Latin-1 with the characters that
+// Windows-1252 puts in 0x80..0x9F (a Latin-1 text has none there, so one
+// reading serves both).
+enum class Kodierung { Bytes, Utf8, Latin1 };
+
+// Decodes one UTF-8 character at pos into *z; returns its length, or 0 when
+// the bytes there are not valid UTF-8.
+size_t LiesUtf8(std::string_view s, size_t pos, char32_t* z);
+// Appends the UTF-8 bytes of a character.
+void HaengeUtf8An(std::string& aus, char32_t z);
 
 // File bytes to program text, remembering the encoding. In a UTF-8 file the
 // pictures that code page 437 shows for its control bytes (☺, ♪, →, §, ¶ ...)
