@@ -114,6 +114,7 @@ char Latin1Ersatz(uint8_t b) {
 struct Form {
   char zeichen[4] = {};
   uint8_t laenge = 0;
+  bool ungueltig = false;  // a byte that is no UTF-8, shown as itself
 };
 
 Form EinZeichen(char c) {
@@ -304,6 +305,7 @@ size_t LiesZeichen(std::string_view roh, size_t pos, Kodierung k, int ende, bool
     ++punkte;
   }
   *form = ungueltig ? EinZeichen(static_cast<char>(z)) : NaechsteForm(z);
+  form->ungueltig = ungueltig;
   *genau = punkte == 0 && !ungueltig && form->laenge == 1 &&
            SchreibPunkt(static_cast<uint8_t>(form->zeichen[0]), k) == static_cast<int32_t>(z);
   const bool zusammensetzbar = !ungueltig && z < 0x80 && IstAsciiBuchstabe(static_cast<uint8_t>(z));
@@ -336,10 +338,14 @@ struct Einheit {
   size_t roh_anfang, roh_laenge;
   size_t form_anfang, form_laenge;
   bool genau;
+  // The bytes read as the text's character there; not so where a character
+  // the encoding lacks was written as a stand-in, which is never taken over.
+  bool traegt = true;
+  bool ungueltig = false;  // a byte that is no UTF-8
 };
 
-// The characters of a line's bytes; false when they do not read as the text
-// given (bytes from elsewhere: they are not used).
+// The characters of a line's bytes against its text; false when they do not
+// go together (bytes from elsewhere: they are not used).
 bool Einheiten(const Vorlage& v, Kodierung k, std::vector<Einheit>* einheiten) {
   einheiten->clear();
   size_t form_pos = 0;
@@ -347,11 +353,11 @@ bool Einheiten(const Vorlage& v, Kodierung k, std::vector<Einheit>* einheiten) {
     Form f;
     bool genau = false;
     const size_t l = LiesZeichen(v.roh, p, k, kKeinEnde, true, &f, &genau);
-    if (form_pos + f.laenge > v.text.size() ||
-        v.text.compare(form_pos, f.laenge, std::string_view(f.zeichen, f.laenge)) != 0) {
-      return false;
-    }
-    einheiten->push_back({p, l, form_pos, f.laenge, genau});
+    if (form_pos + f.laenge > v.text.size()) return false;
+    const bool traegt =
+        v.text.compare(form_pos, f.laenge, std::string_view(f.zeichen, f.laenge)) == 0;
+    if (!traegt && f.laenge != 1) return false;
+    einheiten->push_back({p, l, form_pos, f.laenge, genau, traegt, f.ungueltig});
     form_pos += f.laenge;
     p += l;
   }
@@ -589,8 +595,11 @@ std::string TextDekodieren(std::string_view roh, Kodierung kodierung) {
   return text;
 }
 
-bool BytesUebernehmen(std::string_view text, std::span<const Vorlage> vorlagen, Kodierung kodierung,
-                      std::string* roh) {
+namespace {
+
+// BytesUebernehmen, with or without the bytes that are no UTF-8.
+bool Uebernehmen(std::string_view text, std::span<const Vorlage> vorlagen, Kodierung kodierung,
+                 bool ungueltige, std::string* roh) {
   const size_t n = text.size();
   // For each character of text: the bytes of the character of a Vorlage that
   // begins there, and whether a taken character covers it.
@@ -606,7 +615,8 @@ bool BytesUebernehmen(std::string_view text, std::span<const Vorlage> vorlagen, 
     // characters), over the free places of text only.
     const auto passt = [&](size_t i, size_t j) {
       const Einheit& e = einheiten[j];
-      if (e.form_laenge == 0 || i + e.form_laenge > n) return false;
+      if (!e.traegt || (e.ungueltig && !ungueltige) || e.form_laenge == 0 || i + e.form_laenge > n)
+        return false;
       for (size_t q = i; q < i + e.form_laenge; ++q) {
         if (belegt[q]) return false;
       }
@@ -656,6 +666,22 @@ bool BytesUebernehmen(std::string_view text, std::span<const Vorlage> vorlagen, 
   return true;
 }
 
+}  // namespace
+
+bool BytesUebernehmen(std::string_view text, std::span<const Vorlage> vorlagen, Kodierung kodierung,
+                      std::string* roh) {
+  // Bytes put side by side read as they did apart, but for two cases: bytes
+  // that are no UTF-8 may join into a character, and the invisible marks a
+  // line began with attach to what now stands before them. Those bytes go
+  // (the first), or the line keeps none (the second, which only odd files
+  // have).
+  for (const bool ungueltige : {true, false}) {
+    if (!Uebernehmen(text, vorlagen, kodierung, ungueltige, roh)) return false;
+    if (TextDekodieren(*roh, kodierung) == text) return true;
+  }
+  return false;
+}
+
 bool BytesUmkodieren(const Vorlage& zeile, Kodierung von, Kodierung nach, std::string* roh) {
   std::string eigen;
   TextKodieren(zeile.text, nach, &eigen);
@@ -673,7 +699,7 @@ bool BytesUmkodieren(const Vorlage& zeile, Kodierung von, Kodierung nach, std::s
     const std::string_view form = zeile.text.substr(e.form_anfang, e.form_laenge);
     // Each code point of the character where `nach` has it, else the form.
     std::string neu;
-    bool geht = nach != Kodierung::Bytes;
+    bool geht = nach != Kodierung::Bytes && e.traegt;
     for (size_t p = 0; geht && p < bytes.size();) {
       char32_t z;
       bool ungueltig;
@@ -711,7 +737,12 @@ std::string SpaltenBytes(const Vorlage& zeile, Kodierung kodierung, int von, int
   }
   for (const Einheit& e : einheiten) {
     const auto spalte = static_cast<int>(e.form_anfang) + 1;
-    if (spalte >= von && spalte < bis) aus.append(zeile.roh.substr(e.roh_anfang, e.roh_laenge));
+    if (spalte < von || spalte >= bis) continue;
+    if (e.traegt) {
+      aus.append(zeile.roh.substr(e.roh_anfang, e.roh_laenge));
+    } else {
+      TextKodieren(zeile.text.substr(e.form_anfang, e.form_laenge), kodierung, &aus);
+    }
   }
   return aus;
 }
