@@ -15,10 +15,14 @@ constexpr uint8_t kCtrlZ = 26;
 
 void ZeilenZaehlen(int delta) { Edi().zeilen += delta; }
 
-uint8_t* RohAnlegen(std::string_view bytes, cp437::Kodierung kodierung) {
+// The first byte of a line's file bytes: their encoding, and this bit when
+// they hold a stand-in for a character the encoding lacks.
+constexpr uint8_t kVerlust = 0x80;
+
+uint8_t* RohAnlegen(std::string_view bytes, cp437::Kodierung kodierung, bool verlust = false) {
   const size_t n = std::min<size_t>(bytes.size(), 0xFFFF);
   auto* r = new uint8_t[3 + n];
-  r[0] = static_cast<uint8_t>(kodierung);
+  r[0] = static_cast<uint8_t>(static_cast<uint8_t>(kodierung) | (verlust ? kVerlust : 0));
   r[1] = static_cast<uint8_t>(n & 0xFF);
   r[2] = static_cast<uint8_t>(n >> 8);
   if (n > 0) std::memcpy(r + 3, bytes.data(), n);
@@ -35,19 +39,23 @@ void RohFreigeben(uint8_t*& r) {
   r = nullptr;
 }
 
-cp437::Kodierung RohKodierung(const uint8_t* r) { return static_cast<cp437::Kodierung>(r[0]); }
+cp437::Kodierung RohKodierung(const uint8_t* r) {
+  return static_cast<cp437::Kodierung>(r[0] & ~kVerlust);
+}
+bool RohVerlust(const uint8_t* r) { return (r[0] & kVerlust) != 0; }
 
 // Gives the line the file bytes that `bytes` says (none: the text stands for
 // itself).
-void RohSetzen(EdiZeile* zeile, const std::string* bytes, cp437::Kodierung kodierung) {
-  uint8_t* neu = bytes ? RohAnlegen(*bytes, kodierung) : nullptr;
+void RohSetzen(EdiZeile* zeile, const std::string* bytes, cp437::Kodierung kodierung,
+               bool verlust) {
+  uint8_t* neu = bytes ? RohAnlegen(*bytes, kodierung, verlust) : nullptr;
   RohFreigeben(zeile->roh);
   zeile->roh = neu;
 }
 
 // The file bytes of a line whose text becomes s, from the vorlagen.
 bool BytesFuer(std::string_view s, const EdiZeile* zeile, std::span<const cp437::Vorlage> weitere,
-               std::string* bytes, cp437::Kodierung* kodierung) {
+               std::string* bytes, cp437::Kodierung* kodierung, bool* verlust) {
   std::vector<cp437::Vorlage> vorlagen;
   if (zeile && zeile->roh) vorlagen.push_back(EdiVorlageVon(zeile));
   for (const auto& v : weitere) {
@@ -55,7 +63,7 @@ bool BytesFuer(std::string_view s, const EdiZeile* zeile, std::span<const cp437:
   }
   if (vorlagen.empty()) return false;
   *kodierung = vorlagen.front().kodierung;
-  return cp437::BytesUebernehmen(s, vorlagen, *kodierung, bytes);
+  return cp437::BytesUebernehmen(s, vorlagen, *kodierung, bytes, verlust);
 }
 
 }  // namespace
@@ -89,12 +97,13 @@ void EdiZeileSetzen(EdiZeile* zeile, std::string_view s, std::span<const cp437::
   if (s.size() > kMaxZeile) s = s.substr(0, kMaxZeile);
   std::string bytes;
   cp437::Kodierung kodierung = cp437::Kodierung::Bytes;
-  const bool mit_bytes =
-      (zeile->roh || !weitere.empty()) && BytesFuer(s, zeile, weitere, &bytes, &kodierung);
+  bool verlust = false;
+  const bool mit_bytes = (zeile->roh || !weitere.empty()) &&
+                         BytesFuer(s, zeile, weitere, &bytes, &kodierung, &verlust);
   uint8_t* neu = EdiTextAnlegen(s);
   EdiTextFreigeben(zeile->text);
   zeile->text = neu;
-  RohSetzen(zeile, mit_bytes ? &bytes : nullptr, kodierung);
+  RohSetzen(zeile, mit_bytes ? &bytes : nullptr, kodierung, verlust);
 }
 
 cp437::Vorlage EdiVorlageVon(const EdiZeile* zeile) {
@@ -111,8 +120,9 @@ EdiVorlage EdiVorlageKopie(const EdiZeile* zeile) {
 void EdiBytesUebernehmen(EdiZeile* zeile, std::span<const cp437::Vorlage> vorlagen) {
   std::string bytes;
   cp437::Kodierung kodierung = cp437::Kodierung::Bytes;
-  if (BytesFuer(EdiZeilenText(zeile), nullptr, vorlagen, &bytes, &kodierung)) {
-    RohSetzen(zeile, &bytes, kodierung);
+  bool verlust = false;
+  if (BytesFuer(EdiZeilenText(zeile), nullptr, vorlagen, &bytes, &kodierung, &verlust)) {
+    RohSetzen(zeile, &bytes, kodierung, verlust);
   }
 }
 
@@ -125,8 +135,9 @@ void EdiListeUmkodieren(EdiZeile* liste, cp437::Kodierung von, cp437::Kodierung 
   if (von == nach) return;
   for (EdiZeile* z = liste; z; z = z->naechste) {
     std::string bytes;
-    const bool mit_bytes = cp437::BytesUmkodieren(EdiVorlageVon(z), von, nach, &bytes);
-    RohSetzen(z, mit_bytes ? &bytes : nullptr, nach);
+    bool verlust = false;
+    const bool mit_bytes = cp437::BytesUmkodieren(EdiVorlageVon(z), von, nach, &bytes, &verlust);
+    RohSetzen(z, mit_bytes ? &bytes : nullptr, nach, verlust);
   }
 }
 
@@ -228,9 +239,8 @@ std::string EdiTextAlsBytes(const EdiText& text, bool* verlust) {
     if (z->roh) {
       const std::string_view eigen = EdiZeilenRoh(z);
       bytes += eigen;
-      // Bytes that do not read as the line's text any more lost a character.
-      if (verlust && RohKodierung(z->roh) != text.kodierung) *verlust = true;
-      if (verlust && !*verlust && cp437::TextDekodieren(eigen, text.kodierung) != EdiZeilenText(z))
+      // Bytes with a stand-in lost a character of the line.
+      if (verlust && (RohVerlust(z->roh) || RohKodierung(z->roh) != text.kodierung))
         *verlust = true;
     } else {
       cp437::TextKodieren(EdiZeilenText(z), text.kodierung, &bytes, verlust);

@@ -97,6 +97,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
 
   const cp437::Textformat format = editor::EdiFormat(text);
   editor::EdiTextFreigeben(text);
+
+  // The reader's quick ways give what the long way gives (each line's bytes
+  // decoded alone), and bytes handed over a few at a time give the same
+  // lines as all at once.
+  {
+    const std::string_view bis_ende = roh.substr(0, roh.find('\x1a'));
+    cp437::Zeilenschnitt ganz(format), stueckweise(format);
+    size_t pos = cp437::TextAnfang(bis_ende, format), pos2 = 0, da = pos;
+    std::string puffer;
+    cp437::Dateizeile z, z2;
+    size_t schritt = 1;
+    for (;;) {
+      const auto e = ganz.Naechste(bis_ende, &pos, true, &z);
+      if (e != cp437::Zeilenschnitt::Ergebnis::Zeile) break;
+      fuzz::Pruefe(cp437::TextDekodieren(bis_ende.substr(z.roh_anfang, z.roh_laenge),
+                                         format.kodierung) == z.text,
+                   "a line read the quick way differs from its bytes read the long way");
+      cp437::Zeilenschnitt::Ergebnis e2;
+      while ((e2 = stueckweise.Naechste(puffer, &pos2, da == bis_ende.size(), &z2)) ==
+             cp437::Zeilenschnitt::Ergebnis::MehrBytes) {
+        const size_t mehr = std::min(schritt++ % 7 + 1, bis_ende.size() - da);
+        puffer.append(bis_ende.substr(da, mehr));
+        da += mehr;
+      }
+      fuzz::Pruefe(e2 == cp437::Zeilenschnitt::Ergebnis::Zeile && z2.text == z.text,
+                   "bytes handed over in pieces give other lines");
+    }
+  }
   fuzz::Pruefe(editor::EdiZeilenAnzahl() == 0, "line records left after release");
   fuzz::Pruefe(dos::FreierSpeicher() == budget, "memory not given back");
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -364,15 +365,42 @@ bool Einheiten(const Vorlage& v, Kodierung k, std::vector<Einheit>* einheiten) {
   return form_pos == v.text.size();
 }
 
+// Each byte of the code page as it is written: its UTF-8 bytes, its Latin-1
+// byte (or stand-in, -1 - stand-in when Latin-1 lacks it).
+struct Schreibweise {
+  std::array<std::array<char, 4>, 256> utf8{};  // length, then the bytes
+  std::array<int16_t, 256> latin1{};
+};
+
+const Schreibweise kSchreibweise = [] {
+  Schreibweise s;
+  for (int b = 0; b < 256; ++b) {
+    const auto byte = static_cast<uint8_t>(b);
+    std::string u;
+    if (b < 0x80) {
+      u += static_cast<char>(b);
+    } else {
+      HaengeUtf8An(u, ZuUnicode(byte));
+    }
+    s.utf8[byte][0] = static_cast<char>(u.size());
+    std::copy(u.begin(), u.end(), s.utf8[byte].begin() + 1);
+    const int l = b < 0x80 ? b : Latin1Byte(ZuUnicode(byte));
+    s.latin1[byte] =
+        static_cast<int16_t>(l >= 0 ? l : -1 - static_cast<uint8_t>(Latin1Ersatz(byte)));
+  }
+  return s;
+}();
+
 void ZeichenKodieren(uint8_t b, Kodierung k, std::string* aus, bool* verlust) {
   if (b < 0x80 || k == Kodierung::Bytes) {
     *aus += static_cast<char>(b);
   } else if (k == Kodierung::Utf8) {
-    HaengeUtf8An(*aus, ZuUnicode(b));
-  } else if (const int l = Latin1Byte(ZuUnicode(b)); l >= 0) {
+    const auto& u = kSchreibweise.utf8[b];
+    aus->append(u.data() + 1, static_cast<size_t>(u[0]));
+  } else if (const int16_t l = kSchreibweise.latin1[b]; l >= 0) {
     *aus += static_cast<char>(l);
   } else {
-    *aus += Latin1Ersatz(b);
+    *aus += static_cast<char>(-1 - l);
     if (verlust) *verlust = true;
   }
 }
@@ -381,17 +409,26 @@ bool GueltigesUtf8(std::string_view roh) {
   const size_t n = roh.size();
   size_t p = 0;
   while (p < n) {
-    // Eight ASCII bytes at a time: most of a German text.
+    // Eight ASCII bytes at a time, most of a German text, and on to the
+    // first that is not.
     if (p + 8 <= n) {
       uint64_t acht;
       std::memcpy(&acht, roh.data() + p, 8);
-      if ((acht & 0x8080808080808080ull) == 0) {
+      if (const uint64_t hoch = acht & 0x8080808080808080ull; hoch == 0) {
         p += 8;
         continue;
+      } else {
+        p += static_cast<size_t>(std::countr_zero(hoch) >> 3);
       }
     }
-    if (static_cast<uint8_t>(roh[p]) < 0x80) {
+    const auto b = static_cast<uint8_t>(roh[p]);
+    if (b < 0x80) {
       ++p;
+      continue;
+    }
+    // Two bytes, as most letters of a European text are.
+    if (b >= 0xC2 && b <= 0xDF && p + 1 < n && (static_cast<uint8_t>(roh[p + 1]) & 0xC0) == 0x80) {
+      p += 2;
       continue;
     }
     char32_t z;
@@ -400,6 +437,26 @@ bool GueltigesUtf8(std::string_view roh) {
     p += l;
   }
   return true;
+}
+
+// How many bytes from s on (at most n) are plain characters other than the
+// line end: eight at a time where they can be.
+size_t AsciiLauf(const char* s, size_t n, uint8_t ende) {
+  constexpr uint64_t kEins = 0x0101010101010101ull, kHoch = 0x8080808080808080ull;
+  const uint64_t muster = kEins * ende;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, s + i, 8);
+    const uint64_t x = w ^ muster;
+    // The lowest set bit is the first byte with its high bit or equal to
+    // ende (the bits above it may be wrong, being borrowed).
+    if (const uint64_t halt = (w & kHoch) | ((x - kEins) & ~x & kHoch)) {
+      return i + static_cast<size_t>(std::countr_zero(halt) >> 3);
+    }
+  }
+  while (i < n && static_cast<uint8_t>(s[i]) < 0x80 && static_cast<uint8_t>(s[i]) != ende) ++i;
+  return i;
 }
 
 // --- Latin-1 or code page 437 -------------------------------------------------
@@ -447,7 +504,7 @@ Kodierung Latin1Oder437(std::string_view roh, Kodierung unentschieden) {
   const size_t n = roh.size();
   for (size_t i = 0; i < n;) {
     if (static_cast<uint8_t>(roh[i]) < 0x80) {
-      ++i;
+      i += std::max<size_t>(1, AsciiLauf(roh.data() + i, n - i, 0x80));
       continue;
     }
     size_t j = i;
@@ -469,6 +526,100 @@ Kodierung Latin1Oder437(std::string_view roh, Kodierung unentschieden) {
 }
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+// Whether a character that begins with this byte may be one that goes with
+// the character before it (Unsichtbar): the first bytes of those in UTF-8,
+// the soft hyphen in Latin-1.
+bool KannMarkeSein(uint8_t b, Kodierung k) {
+  if (k == Kodierung::Latin1) return b == 0xAD;
+  return b == 0xC2 || b == 0xCC || b == 0xCD || b == 0xE1 || b == 0xE2 || b == 0xEF;
+}
+
+// AsciiLauf, copying the bytes to ziel as they are looked at (ziel has room
+// for n + 8): a call of memcpy for each short run costs more than the run.
+size_t AsciiKopie(const char* s, size_t n, uint8_t ende, char* ziel) {
+  constexpr uint64_t kEins = 0x0101010101010101ull, kHoch = 0x8080808080808080ull;
+  const uint64_t muster = kEins * ende;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, s + i, 8);
+    std::memcpy(ziel + i, &w, 8);
+    const uint64_t x = w ^ muster;
+    if (const uint64_t halt = (w & kHoch) | ((x - kEins) & ~x & kHoch)) {
+      return i + static_cast<size_t>(std::countr_zero(halt) >> 3);
+    }
+  }
+  for (; i < n && static_cast<uint8_t>(s[i]) < 0x80 && static_cast<uint8_t>(s[i]) != ende; ++i) {
+    ziel[i] = s[i];
+  }
+  return i;
+}
+
+// Characters that are one byte of the code page, written back as they
+// were: their form by the UTF-8 characters of two bytes (U+0080..U+07FF)
+// and by the Latin-1 bytes; 0 for the others.
+struct Einfach {
+  std::array<uint8_t, 0x800> utf8{};
+  std::array<uint8_t, 256> latin1{};
+};
+
+const Einfach kEinfach = [] {
+  Einfach e;
+  const auto form = [](char32_t z, Kodierung k) -> uint8_t {
+    if (Unsichtbar(z)) return 0;
+    const Form f = NaechsteForm(z);
+    const auto b = static_cast<uint8_t>(f.zeichen[0]);
+    return f.laenge == 1 && SchreibPunkt(b, k) == static_cast<int32_t>(z) ? b : 0;
+  };
+  for (char32_t z = 0x80; z < 0x800; ++z) e.utf8[z] = form(z, Kodierung::Utf8);
+  for (int b = 0x80; b < 0x100; ++b) {
+    e.latin1[static_cast<size_t>(b)] =
+        form(Latin1Zeichen(static_cast<uint8_t>(b)), Kodierung::Latin1);
+  }
+  return e;
+}();
+
+// The forms of U+2000..U+20FF, where the typographic characters are (none
+// for the invisible ones).
+const std::array<Form, 256> kTypografisch = [] {
+  std::array<Form, 256> t{};
+  for (char32_t z = 0x2000; z < 0x2100; ++z) {
+    if (!Unsichtbar(z)) t[z - 0x2000] = NaechsteForm(z);
+  }
+  return t;
+}();
+
+// The form of a UTF-8 character of that block at p with a plain character
+// after it, or none.
+const Form* Typografisch(std::string_view roh, size_t p, Kodierung k) {
+  if (k != Kodierung::Utf8 || p + 3 >= roh.size()) return nullptr;
+  const auto b0 = static_cast<uint8_t>(roh[p]), b1 = static_cast<uint8_t>(roh[p + 1]),
+             b2 = static_cast<uint8_t>(roh[p + 2]);
+  if (b0 != 0xE2 || b1 < 0x80 || b1 > 0x83 || (b2 & 0xC0) != 0x80) return nullptr;
+  if (static_cast<uint8_t>(roh[p + 3]) >= 0x80) return nullptr;
+  const Form& f = kTypografisch[((b1 & 0x3Fu) << 6) | (b2 & 0x3Fu)];
+  return f.laenge > 0 ? &f : nullptr;
+}
+
+// The bytes of a simple character at p with a plain character after it (its
+// form in *form), or 0.
+size_t EinfachesZeichen(std::string_view roh, size_t p, Kodierung k, char* form) {
+  const size_t n = roh.size();
+  const auto b = static_cast<uint8_t>(roh[p]);
+  if (k == Kodierung::Latin1) {
+    if (!kEinfach.latin1[b] || p + 1 >= n || static_cast<uint8_t>(roh[p + 1]) >= 0x80) return 0;
+    *form = static_cast<char>(kEinfach.latin1[b]);
+    return 1;
+  }
+  if (b < 0xC2 || b > 0xDF || p + 2 >= n) return 0;
+  const auto c = static_cast<uint8_t>(roh[p + 1]);
+  if ((c & 0xC0) != 0x80 || static_cast<uint8_t>(roh[p + 2]) >= 0x80) return 0;
+  const uint8_t f = kEinfach.utf8[((b & 0x1Fu) << 6) | (c & 0x3Fu)];
+  if (!f) return 0;
+  *form = static_cast<char>(f);
+  return 2;
+}
 
 }  // namespace
 
@@ -535,33 +686,72 @@ Zeilenschnitt::Ergebnis Zeilenschnitt::Naechste(std::string_view roh, size_t* po
     const void* e = std::memchr(roh.data() + p, ende, grenze - p);
     const size_t bis = e ? static_cast<size_t>(static_cast<const char*>(e) - roh.data()) : grenze;
     if (!e && bis == n && bis - p < kZeilenZeichen && !alles) return Ergebnis::MehrBytes;
-    laenge = bis - p;
-    std::memcpy(text_, roh.data() + p, laenge);
-    p = bis;
+    // The bytes are the text: no copy.
+    erste_ = false;
+    *pos = bis;
+    *zeile = Dateizeile{roh.substr(p, bis - p), anfang, bis - anfang, true};
+    return Ergebnis::Zeile;
   } else {
+    // One character the long way: false when it does not fit or more bytes
+    // are needed (*mehr).
+    bool mehr = false;
+    const auto lang = [&] {
+      Form f;
+      bool g = false;
+      const size_t l = LiesZeichen(roh, p, format_.kodierung, ende, alles, &f, &g);
+      if (l == 0) {
+        mehr = true;
+        return false;
+      }
+      if (laenge + f.laenge > kZeilenZeichen || p + l - anfang > kHoechstensBytes) return false;
+      std::memcpy(text_ + laenge, f.zeichen, f.laenge);
+      laenge += f.laenge;
+      genau = genau && g;
+      p += l;
+      return true;
+    };
     while (laenge < kZeilenZeichen) {
       if (p == n) {
         if (!alles) return Ergebnis::MehrBytes;
         break;
       }
-      const auto b = static_cast<uint8_t>(roh[p]);
-      if (b == ende) break;
-      // A plain character that no mark follows.
-      if (b < 0x80 && p + 1 < n && static_cast<uint8_t>(roh[p + 1]) < 0x80) {
-        text_[laenge++] = static_cast<char>(b);
-        ++p;
+      // Plain characters; the last of a run goes the long way when a mark
+      // may follow it.
+      if (const size_t lauf = AsciiKopie(roh.data() + p, std::min(n - p, kZeilenZeichen - laenge),
+                                         ende, text_ + laenge);
+          lauf > 0) {
+        const bool frei =
+            p + lauf < n ? !KannMarkeSein(static_cast<uint8_t>(roh[p + lauf]), format_.kodierung)
+                         : alles;
+        laenge += frei ? lauf : lauf - 1;
+        p += frei ? lauf : lauf - 1;
+        if (!frei) {
+          if (!lang()) break;
+          continue;
+        }
+        if (laenge == kZeilenZeichen || p == n) continue;
+      }
+      if (static_cast<uint8_t>(roh[p]) == ende) break;
+      // Most other characters of a German text: one byte of the code page,
+      // written back as they were, with plain characters after them.
+      if (const size_t l = EinfachesZeichen(roh, p, format_.kodierung, text_ + laenge); l > 0) {
+        ++laenge;
+        p += l;
         continue;
       }
-      Form f;
-      bool g = false;
-      const size_t l = LiesZeichen(roh, p, format_.kodierung, ende, alles, &f, &g);
-      if (l == 0) return Ergebnis::MehrBytes;
-      if (laenge + f.laenge > kZeilenZeichen || p + l - anfang > kHoechstensBytes) break;
-      std::memcpy(text_ + laenge, f.zeichen, f.laenge);
-      laenge += f.laenge;
-      genau = genau && g;
-      p += l;
+      // The typographic characters (quotes, dashes, ellipsis, euro) of
+      // UTF-8, with plain characters after them.
+      if (const Form* t = Typografisch(roh, p, format_.kodierung);
+          t && laenge + t->laenge <= kZeilenZeichen) {
+        std::memcpy(text_ + laenge, t->zeichen, t->laenge);
+        laenge += t->laenge;
+        genau = false;
+        p += 3;
+        continue;
+      }
+      if (!lang()) break;
     }
+    if (mehr) return Ergebnis::MehrBytes;
   }
   erste_ = false;
   *pos = p;
@@ -576,10 +766,10 @@ void TextKodieren(std::string_view text, Kodierung kodierung, std::string* aus, 
   }
   size_t p = 0;
   while (p < text.size()) {
-    size_t ascii = p;
-    while (ascii < text.size() && static_cast<uint8_t>(text[ascii]) < 0x80) ++ascii;
-    aus->append(text.substr(p, ascii - p));
-    p = ascii;
+    // 0x80 is no plain character: the run ends at every other byte.
+    const size_t ascii = AsciiLauf(text.data() + p, text.size() - p, 0x80);
+    aus->append(text.data() + p, ascii);
+    p += ascii;
     if (p < text.size()) ZeichenKodieren(static_cast<uint8_t>(text[p++]), kodierung, aus, verlust);
   }
 }
@@ -598,8 +788,10 @@ std::string TextDekodieren(std::string_view roh, Kodierung kodierung) {
 namespace {
 
 // BytesUebernehmen, with or without the bytes that are no UTF-8.
+// *gelesen: what the bytes must read as (the text, with the stand-ins of
+// characters the encoding lacks).
 bool Uebernehmen(std::string_view text, std::span<const Vorlage> vorlagen, Kodierung kodierung,
-                 bool ungueltige, std::string* roh) {
+                 bool ungueltige, std::string* roh, std::string* gelesen) {
   const size_t n = text.size();
   // For each character of text: the bytes of the character of a Vorlage that
   // begins there, and whether a taken character covers it.
@@ -653,13 +845,23 @@ bool Uebernehmen(std::string_view text, std::span<const Vorlage> vorlagen, Kodie
   }
   if (alle_genau) return false;
   roh->clear();
+  gelesen->clear();
   for (size_t i = 0; i < n;) {
+    const size_t von = i;
     if (!bytes_ab[i].empty()) {
       roh->append(bytes_ab[i]);
       ++i;
       while (i < n && belegt[i] && bytes_ab[i].empty()) ++i;
+      gelesen->append(text.substr(von, i - von));
     } else {
-      ZeichenKodieren(static_cast<uint8_t>(text[i]), kodierung, roh, nullptr);
+      bool verlust = false;
+      const size_t vorher = roh->size();
+      ZeichenKodieren(static_cast<uint8_t>(text[i]), kodierung, roh, &verlust);
+      if (verlust) {
+        gelesen->append(TextDekodieren(std::string_view(*roh).substr(vorher), kodierung));
+      } else {
+        *gelesen += text[i];
+      }
       ++i;
     }
   }
@@ -669,20 +871,25 @@ bool Uebernehmen(std::string_view text, std::span<const Vorlage> vorlagen, Kodie
 }  // namespace
 
 bool BytesUebernehmen(std::string_view text, std::span<const Vorlage> vorlagen, Kodierung kodierung,
-                      std::string* roh) {
+                      std::string* roh, bool* verlust) {
   // Bytes put side by side read as they did apart, but for two cases: bytes
   // that are no UTF-8 may join into a character, and the invisible marks a
   // line began with attach to what now stands before them. Those bytes go
   // (the first), or the line keeps none (the second, which only odd files
   // have).
+  std::string gelesen;
   for (const bool ungueltige : {true, false}) {
-    if (!Uebernehmen(text, vorlagen, kodierung, ungueltige, roh)) return false;
-    if (TextDekodieren(*roh, kodierung) == text) return true;
+    if (!Uebernehmen(text, vorlagen, kodierung, ungueltige, roh, &gelesen)) return false;
+    if (TextDekodieren(*roh, kodierung) == gelesen) {
+      if (verlust) *verlust = gelesen != text;
+      return true;
+    }
   }
   return false;
 }
 
-bool BytesUmkodieren(const Vorlage& zeile, Kodierung von, Kodierung nach, std::string* roh) {
+bool BytesUmkodieren(const Vorlage& zeile, Kodierung von, Kodierung nach, std::string* roh,
+                     bool* verlust) {
   std::string eigen;
   TextKodieren(zeile.text, nach, &eigen);
   std::vector<Einheit> einheiten;
@@ -717,7 +924,7 @@ bool BytesUmkodieren(const Vorlage& zeile, Kodierung von, Kodierung nach, std::s
     if (geht) {
       roh->append(neu);
     } else {
-      TextKodieren(form, nach, roh);
+      TextKodieren(form, nach, roh, verlust);
     }
   }
   return *roh != eigen;

@@ -60,7 +60,7 @@ size_t TextAnfang(std::string_view roh, const Textformat& format);
 // exactly the text written in the encoding (then a line need not keep them).
 constexpr size_t kZeilenZeichen = 255;
 struct Dateizeile {
-  std::string_view text;  // into the reader's buffer, valid until its next line
+  std::string_view text;  // into the bytes or the reader's buffer, valid until its next line
   size_t roh_anfang = 0;
   size_t roh_laenge = 0;
   bool genau = true;
@@ -85,7 +85,7 @@ class Zeilenschnitt {
  private:
   Textformat format_;
   bool erste_ = true;
-  char text_[kZeilenZeichen];
+  char text_[kZeilenZeichen + 8];  // room for a word copied whole
 };
 
 // The program's text written in the encoding, appended to *aus. A character
@@ -108,12 +108,14 @@ struct Vorlage {
 // each in its own order of characters) keeps the bytes it came from, the
 // others are written in the encoding. False when that gives just the text
 // written in the encoding, so the line need not keep bytes of its own.
+// *verlust: a character the encoding lacks was written as a stand-in.
 bool BytesUebernehmen(std::string_view text, std::span<const Vorlage> vorlagen, Kodierung kodierung,
-                      std::string* roh);
+                      std::string* roh, bool* verlust = nullptr);
 // A line's file bytes in the encoding `von`, for a text in `nach`: each
 // character's own character where `nach` has it, else its form. False when
 // that gives just the text written in `nach`.
-bool BytesUmkodieren(const Vorlage& zeile, Kodierung von, Kodierung nach, std::string* roh);
+bool BytesUmkodieren(const Vorlage& zeile, Kodierung von, Kodierung nach, std::string* roh,
+                     bool* verlust = nullptr);
 // The file bytes of columns von to bis - 1 (1-based) of a line: the
 // characters whose forms begin there.
 std::string SpaltenBytes(const Vorlage& zeile, Kodierung kodierung, int von, int bis);
