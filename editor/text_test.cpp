@@ -257,6 +257,60 @@ TEST_F(EdiTextTest, EveryLineTextIsAnExactSizeAllocation) {
   EXPECT_EQ(dos::FreierSpeicher(), vorher);
 }
 
+// A line that keeps its file bytes counts them too; an edit that leaves
+// nothing special gives them back.
+TEST_F(EdiTextTest, KeptFileBytesAreCountedAndGoWithWhatNeedsThem) {
+  const uint64_t vorher = dos::FreierSpeicher();
+  Schreib(Pfad("t.txt"), "\xE2\x80\x9EJa\xE2\x80\x9C\nnein");
+  EdiText t;
+  ASSERT_TRUE(EdiDateiLesen(Pfad("t.txt"), &t));
+  EXPECT_EQ(EdiZeilenRoh(t.erste), "\xE2\x80\x9EJa\xE2\x80\x9C");
+  EXPECT_EQ(EdiZeilenRoh(t.erste->naechste), "");
+  EXPECT_EQ(vorher - dos::FreierSpeicher(), 2 * sizeof(EdiZeile) + (1 + 4) + (3 + 8) + (1 + 4));
+  EdiZeileSetzen(t.erste, "Ja");
+  EXPECT_EQ(EdiZeilenRoh(t.erste), "");
+  EXPECT_EQ(vorher - dos::FreierSpeicher(), 2 * sizeof(EdiZeile) + (1 + 2) + (1 + 4));
+  EdiTextFreigeben(t);
+  EXPECT_EQ(dos::FreierSpeicher(), vorher);
+}
+
+// Lines of a block file in another encoding: what the text's encoding
+// lacks is its stand-in, and the save asks first.
+TEST_F(EdiTextTest, LinesFromAnotherEncodingAskBeforeTheyLoseACharacter) {
+  Schreib(Pfad("latin.txt"), "f\xFCr\n");
+  Schreib(Pfad("block.txt"),
+          "\xE2\x80\x9E"
+          "a\xE2\x80\x9C \xF0\x9F\x99\x82");
+  EdiText t, block;
+  ASSERT_TRUE(EdiDateiLesen(Pfad("latin.txt"), &t));
+  ASSERT_TRUE(EdiDateiLesen(Pfad("block.txt"), &block));
+  ASSERT_EQ(t.kodierung, cp437::Kodierung::Latin1);
+  EdiListeUmkodieren(block.erste, block.kodierung, t.kodierung);
+  EXPECT_EQ(EdiZeilenRoh(block.erste),
+            "\x84"
+            "a\x93 ?");
+  // Put behind the text's last line.
+  t.erste->naechste->naechste = block.erste;
+  block.erste->vorige = t.erste->naechste;
+  block.erste = nullptr;
+  antwort_ = false;
+  EXPECT_FALSE(EdiDateiSchreiben(Pfad("aus.txt"), t));
+  ASSERT_EQ(fragen_.size(), 1u);
+  EXPECT_EQ(fragen_[0],
+            "Einige Zeichen kennt die Kodierung der Datei nicht. Trotzdem speichern? (J/N)");
+  EXPECT_FALSE(fs::exists(Pfad("aus.txt")));
+  antwort_ = true;
+  EXPECT_TRUE(EdiDateiSchreiben(Pfad("aus.txt"), t));
+  EXPECT_EQ(Lies(Pfad("aus.txt")),
+            "f\xFCr\n\n\x84"
+            "a\x93 ?");
+  // Reading aloud (F6) writes its file without asking.
+  EXPECT_TRUE(EdiDateiSchreiben(Pfad("temp"), t, false));
+  EXPECT_EQ(fragen_.size(), 2u);
+  EdiTextFreigeben(t);
+  EdiTextFreigeben(block);
+}
+
 TEST_F(EdiTextTest, ReadingStopsAtTheMemoryReserveAndTheTextIsMarked) {
   std::string datei;
   for (int i = 0; i < 200; ++i) datei += X(50) + "\r\n";

@@ -218,23 +218,4 @@ std::string TextAusDatei(std::string_view roh, Kodierung* kodierung) {
   return std::string(roh);
 }
 
-std::string TextAusUtf8Datei(std::string_view roh) { return Umsetzen(roh, true); }
-
-size_t OffenesUtf8Ende(std::string_view roh) {
-  for (size_t zurueck = 1; zurueck <= 3 && zurueck <= roh.size(); ++zurueck) {
-    const auto b = static_cast<uint8_t>(roh[roh.size() - zurueck]);
-    if ((b & 0xC0) == 0x80) continue;  // a continuation byte: the start lies further back
-    const size_t laenge = (b & 0xE0) == 0xC0   ? 2
-                          : (b & 0xF0) == 0xE0 ? 3
-                          : (b & 0xF8) == 0xF0 ? 4
-                                               : 1;
-    return laenge > zurueck ? zurueck : 0;
-  }
-  return 0;
-}
-
-std::string TextFuerDatei(std::string_view text, Kodierung kodierung) {
-  return kodierung == Kodierung::Utf8 ? NachUtf8(text) : std::string(text);
-}
-
 }  // namespace cp437

@@ -50,18 +50,11 @@ size_t LiesUtf8(std::string_view s, size_t pos, char32_t* z);
 // Appends the UTF-8 bytes of a character.
 void HaengeUtf8An(std::string& aus, char32_t z);
 
-// File bytes to program text, remembering the encoding. In a UTF-8 file the
+// A whole file's bytes to program text for a tool that reads a UTF-8 or
+// code page 437 file at once (the editor and the reader aloud keep a file's
+// format, platform/cp437/textdatei.h), remembering which it was. In UTF-8 the
 // pictures that code page 437 shows for its control bytes (☺, ♪, →, §, ¶ ...)
 // become '?': taken as those bytes they would end lines or the whole text.
 std::string TextAusDatei(std::string_view roh, Kodierung* kodierung);
-// The conversion TextAusDatei makes of a UTF-8 file, for a file read piece
-// by piece once its encoding is decided: bytes that are not UTF-8 stay as
-// they are. The piece must not end inside a character.
-std::string TextAusUtf8Datei(std::string_view roh);
-// How many bytes at the end of roh begin a UTF-8 character that goes on
-// beyond it (0 to 3).
-size_t OffenesUtf8Ende(std::string_view roh);
-// Program text to file bytes in the given encoding.
-std::string TextFuerDatei(std::string_view text, Kodierung kodierung);
 
 }  // namespace cp437
