@@ -1,8 +1,11 @@
 #include "editor/text.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <vector>
+
+#include <unistd.h>
 
 #include "editor/zustand.h"
 #include "platform/dos/dateien.h"
@@ -195,6 +198,50 @@ uint64_t EdiFreierSpeicher() {
 
 int EdiZeilenAnzahl() { return Edi().zeilen; }
 
+namespace {
+
+void FormatSetzen(EdiText& text, const cp437::Textformat& format) {
+  text.kodierung = format.kodierung;
+  text.zeilenende = format.zeilenende;
+  text.bom = format.bom;
+}
+
+// Appends the lines of roh from *pos on to the text, as the reader cuts them
+// (`alles`: roh holds the rest of the file). False at the memory reserve;
+// *mehr when the bytes ran out before the file did.
+bool ZeilenAnhaengen(std::string_view roh, size_t* pos, bool alles, cp437::Zeilenschnitt& schnitt,
+                     cp437::Kodierung kodierung, EdiText& text, EdiZeile*& letzte, bool* mehr) {
+  *mehr = false;
+  cp437::Dateizeile zeile;
+  for (;;) {
+    if (*pos >= roh.size() && alles) return true;
+    if (EdiFreierSpeicher() < EdiSpeicherReserve) return false;
+    switch (schnitt.Naechste(roh, pos, alles, &zeile)) {
+      case cp437::Zeilenschnitt::Ergebnis::Ende:
+        return true;
+      case cp437::Zeilenschnitt::Ergebnis::MehrBytes:
+        *mehr = true;
+        return true;
+      case cp437::Zeilenschnitt::Ergebnis::Zeile:
+        break;
+    }
+    EdiZeileEinfuegen(letzte, EdiTextAnlegen(zeile.text));
+    if (!zeile.genau) {
+      letzte->roh = RohAnlegen(roh.substr(zeile.roh_anfang, zeile.roh_laenge), kodierung);
+    }
+    if (!text.erste) text.erste = letzte;
+  }
+}
+
+ssize_t Lies(int fd, char* wohin, size_t n) {
+  for (;;) {
+    const ssize_t r = ::read(fd, wohin, n);
+    if (r >= 0 || errno != EINTR) return r;
+  }
+}
+
+}  // namespace
+
 EdiText EdiTextAusBytes(std::string_view roh, bool* vollstaendig, cp437::Kodierung unentschieden) {
   // Nothing after a Ctrl-Z belongs to the text, so it cannot decide the
   // format either.
@@ -202,28 +249,87 @@ EdiText EdiTextAusBytes(std::string_view roh, bool* vollstaendig, cp437::Kodieru
     roh = roh.substr(0, static_cast<size_t>(static_cast<const char*>(ende) - roh.data()));
   EdiText text;
   const cp437::Textformat format = cp437::FormatErkennen(roh, unentschieden);
-  text.kodierung = format.kodierung;
-  text.zeilenende = format.zeilenende;
-  text.bom = format.bom;
+  FormatSetzen(text, format);
   cp437::Zeilenschnitt schnitt(format);
-  cp437::Dateizeile zeile;
   EdiZeile* letzte = nullptr;
   size_t pos = cp437::TextAnfang(roh, format);
-  if (vollstaendig) *vollstaendig = true;
-  while (pos < roh.size()) {
-    if (EdiFreierSpeicher() < EdiSpeicherReserve) {
-      text.unvollstaendig = true;
-      if (vollstaendig) *vollstaendig = false;
+  bool mehr = false;
+  text.unvollstaendig =
+      !ZeilenAnhaengen(roh, &pos, true, schnitt, format.kodierung, text, letzte, &mehr);
+  if (vollstaendig) *vollstaendig = !text.unvollstaendig;
+  return text;
+}
+
+bool EdiTextLesen(const std::string& name, EdiText* text, std::string* grund,
+                  cp437::Kodierung unentschieden) {
+  const int fd = dos::OeffneZumLesen(name, grund);
+  if (fd < 0) return false;
+  // Read twice through one buffer, to decide the format and then to cut
+  // the lines: a large file is never in memory beside its text.
+  constexpr size_t kStueck = size_t{256} * 1024;
+  std::string puffer(kStueck, '\0');
+  cp437::Formaterkennung erkennung;
+  size_t laenge = 0;  // the bytes before a Ctrl-Z
+  for (;;) {
+    const ssize_t r = Lies(fd, puffer.data(), kStueck);
+    if (r < 0) {
+      if (grund) *grund = std::strerror(errno);
+      ::close(fd);
+      return false;
+    }
+    if (r == 0) break;
+    std::string_view stueck(puffer.data(), static_cast<size_t>(r));
+    const void* strg_z = std::memchr(stueck.data(), kCtrlZ, stueck.size());
+    if (strg_z)
+      stueck =
+          stueck.substr(0, static_cast<size_t>(static_cast<const char*>(strg_z) - stueck.data()));
+    erkennung.Weiter(stueck);
+    laenge += stueck.size();
+    if (strg_z) break;
+  }
+  if (::lseek(fd, 0, SEEK_SET) != 0) {
+    if (grund) *grund = std::strerror(errno);
+    ::close(fd);
+    return false;
+  }
+  // The old lines go first, so that the new text has their memory.
+  EdiTextFreigeben(*text);
+  const cp437::Textformat format = erkennung.Ergebnis(unentschieden);
+  FormatSetzen(*text, format);
+  text->herkunft = name;
+  cp437::Zeilenschnitt schnitt(format);
+  EdiZeile* letzte = nullptr;
+  size_t da = 0, pos = 0, gelesen = 0;
+  for (bool erstes = true;; erstes = false) {
+    // What is left goes to the front, then the buffer is filled.
+    std::memmove(puffer.data(), puffer.data() + pos, da - pos);
+    da -= pos;
+    pos = 0;
+    while (da < kStueck && gelesen < laenge) {
+      const ssize_t r = Lies(fd, puffer.data() + da, std::min(kStueck - da, laenge - gelesen));
+      if (r <= 0) {
+        // The file changed since it was looked at, or cannot be read any
+        // more: the text holds what was read and is not saved over it
+        // without a question.
+        laenge = gelesen;
+        text->unvollstaendig = true;
+        break;
+      }
+      da += static_cast<size_t>(r);
+      gelesen += static_cast<size_t>(r);
+    }
+    const std::string_view roh(puffer.data(), da);
+    if (erstes) pos = cp437::TextAnfang(roh, format);
+    bool mehr = false;
+    if (!ZeilenAnhaengen(roh, &pos, gelesen == laenge, schnitt, format.kodierung, *text, letzte,
+                         &mehr)) {
+      text->unvollstaendig = true;
       break;
     }
-    if (schnitt.Naechste(roh, &pos, true, &zeile) != cp437::Zeilenschnitt::Ergebnis::Zeile) break;
-    EdiZeileEinfuegen(letzte, EdiTextAnlegen(zeile.text));
-    if (!zeile.genau) {
-      letzte->roh = RohAnlegen(roh.substr(zeile.roh_anfang, zeile.roh_laenge), format.kodierung);
-    }
-    if (!text.erste) text.erste = letzte;
+    if (!mehr) break;
   }
-  return text;
+  ::close(fd);
+  return true;
 }
 
 std::string EdiTextAlsBytes(const EdiText& text, bool* verlust) {
@@ -255,17 +361,13 @@ std::string EdiSystemname(const std::string& name) { return cp437::NachUtf8(name
 std::string EdiAnzeigename(const std::string& name) { return cp437::Anzeigename(name); }
 
 bool EdiDateiLesen(const std::string& name, EdiText* text, cp437::Kodierung unentschieden) {
-  std::string roh, grund;
-  if (!dos::LiesDatei(name, &roh, &grund)) {
+  std::string grund;
+  if (!EdiTextLesen(name, text, &grund, unentschieden)) {
     if (auto& m = Edi().meldung)
       m("Datei " + EdiAnzeigename(name) + " kann nicht gelesen werden: " + cp437::AusUtf8(grund),
         meldeart::Fehler);
     return false;
   }
-  EdiText neu = EdiTextAusBytes(roh, nullptr, unentschieden);
-  neu.herkunft = name;
-  EdiTextFreigeben(*text);
-  *text = std::move(neu);
   return true;
 }
 

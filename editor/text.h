@@ -118,9 +118,15 @@ std::string EdiTextAlsBytes(const EdiText& text, bool* verlust = nullptr);
 // into the system's spelling) to the open and the save; they are converted
 // only to be shown (EdiAnzeigename).
 //
-// Reads the file into a new text in *text; the old content of *text is released. On an error the
-// user is told (file name and reason), *text stays as it was, and the result
-// is false.
+// Reads the file into a new text in *text; the old content of *text is
+// released once the file has been read through (before the new lines are
+// made, so that they have its memory). A file that cannot be opened or read
+// leaves *text as it was: false, and *grund says why. The file goes through
+// one buffer, twice (its format decided, then its lines cut), so a large
+// file is never in memory beside its text.
+bool EdiTextLesen(const std::string& name, EdiText* text, std::string* grund,
+                  cp437::Kodierung unentschieden = cp437::Kodierung::Bytes);
+// The same, and on an error the user is told (file name and reason).
 bool EdiDateiLesen(const std::string& name, EdiText* text,
                    cp437::Kodierung unentschieden = cp437::Kodierung::Bytes);
 // Writes the text to the file as every file is saved (platform/dos/dateien.h:

@@ -247,6 +247,60 @@ TEST_F(EdiTextTest, FileBytesBecomeLinesAndGoBackOut) {
   EXPECT_TRUE(fragen_.empty());
 }
 
+// A file larger than the reader's buffer gives what its bytes give at once:
+// the format decided by bytes far in (a CR, a byte that is no UTF-8, the
+// only Latin-1 word), characters and line ends across the buffer's end.
+TEST_F(EdiTextTest, ALargeFileReadsAsItsBytesDo) {
+  std::string zeilen;
+  for (int i = 0; zeilen.size() < 600 * 1024; ++i) {
+    zeilen += "Zeile " + std::to_string(i) + std::string(static_cast<size_t>(i % 13), 'x');
+    zeilen += i % 5 == 0 ? "\xE2\x80\x9EJa\xE2\x80\x9C gr\xC3\xBC\xC3\x9F"
+                           "e a\xCC\x88\n"
+                         : "\n";
+  }
+  struct Fall {
+    const char* name;
+    std::string spaeter;  // put in after 300 KB
+  };
+  const Fall faelle[] = {
+      {"UTF-8 with LF throughout", ""},
+      {"a CR far in: CR LF rules", "\r"},
+      {"a byte that is no UTF-8 far in", "\xFF"},
+      {"a Ctrl-Z far in", "\x1A"},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    std::string datei = zeilen;
+    datei.insert(300 * 1024, f.spaeter);
+    Schreib(Pfad("gross.txt"), datei);
+    EdiText gelesen;
+    ASSERT_TRUE(EdiDateiLesen(Pfad("gross.txt"), &gelesen));
+    EdiText bytes = EdiTextAusBytes(datei);
+    EXPECT_EQ(EdiFormat(gelesen), EdiFormat(bytes));
+    EXPECT_EQ(Zeilen(gelesen), Zeilen(bytes));
+    size_t mit_roh = 0;
+    for (const EdiZeile *a = gelesen.erste, *b = bytes.erste; a && b;
+         a = a->naechste, b = b->naechste) {
+      ASSERT_EQ(EdiZeilenRoh(a), EdiZeilenRoh(b));
+      mit_roh += a->roh != nullptr;
+    }
+    EXPECT_EQ(mit_roh > 0, gelesen.kodierung == cp437::Kodierung::Utf8);
+    EXPECT_FALSE(gelesen.unvollstaendig);
+    EXPECT_EQ(EdiTextAlsBytes(gelesen), EdiTextAlsBytes(bytes));
+    EdiTextFreigeben(gelesen);
+    EdiTextFreigeben(bytes);
+  }
+  // Latin-1 known only by a word in the second half.
+  std::string latin1(400 * 1024, 'a');
+  for (size_t i = 80; i < latin1.size(); i += 81) latin1[i] = '\n';
+  latin1 += "f\xFCr\n";
+  Schreib(Pfad("latin.txt"), latin1);
+  EdiText t;
+  ASSERT_TRUE(EdiDateiLesen(Pfad("latin.txt"), &t));
+  EXPECT_EQ(t.kodierung, cp437::Kodierung::Latin1);
+  EdiTextFreigeben(t);
+}
+
 TEST_F(EdiTextTest, EveryLineTextIsAnExactSizeAllocation) {
   const uint64_t vorher = dos::FreierSpeicher();
   EdiText t = TextAus({"abc", ""});

@@ -100,9 +100,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
 
   // The reader's quick ways give what the long way gives (each line's bytes
   // decoded alone), and bytes handed over a few at a time give the same
-  // lines as all at once.
+  // format and lines as all at once.
   {
     const std::string_view bis_ende = roh.substr(0, roh.find('\x1a'));
+    cp437::Formaterkennung erkennung;
+    for (size_t i = 0, schritt = 1; i < bis_ende.size();) {
+      const size_t n = std::min(schritt++ % 5 + 1, bis_ende.size() - i);
+      erkennung.Weiter(bis_ende.substr(i, n));
+      i += n;
+    }
+    fuzz::Pruefe(erkennung.Ergebnis() == format, "the format decided in pieces differs");
     cp437::Zeilenschnitt ganz(format), stueckweise(format);
     size_t pos = cp437::TextAnfang(bis_ende, format), pos2 = 0, da = pos;
     std::string puffer;

@@ -405,7 +405,30 @@ void ZeichenKodieren(uint8_t b, Kodierung k, std::string* aus, bool* verlust) {
   }
 }
 
-bool GueltigesUtf8(std::string_view roh) {
+// How many bytes from s on (at most n) are plain characters other than the
+// line end: eight at a time where they can be.
+size_t AsciiLauf(const char* s, size_t n, uint8_t ende) {
+  constexpr uint64_t kEins = 0x0101010101010101ull, kHoch = 0x8080808080808080ull;
+  const uint64_t muster = kEins * ende;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, s + i, 8);
+    const uint64_t x = w ^ muster;
+    // The lowest set bit is the first byte with its high bit or equal to
+    // ende (the bits above it may be wrong, being borrowed).
+    if (const uint64_t halt = (w & kHoch) | ((x - kEins) & ~x & kHoch)) {
+      return i + static_cast<size_t>(std::countr_zero(halt) >> 3);
+    }
+  }
+  while (i < n && static_cast<uint8_t>(s[i]) < 0x80 && static_cast<uint8_t>(s[i]) != ende) ++i;
+  return i;
+}
+
+// Whether roh is valid UTF-8 but for a character begun at its end and not
+// ended (*offen: its bytes so far, 0 to 3).
+bool Utf8Gueltig(std::string_view roh, size_t* offen) {
+  *offen = 0;
   const size_t n = roh.size();
   size_t p = 0;
   while (p < n) {
@@ -432,31 +455,23 @@ bool GueltigesUtf8(std::string_view roh) {
       continue;
     }
     char32_t z;
-    const size_t l = LiesUtf8(roh, p, &z);
-    if (l == 0) return false;
-    p += l;
+    if (const size_t l = LiesUtf8(roh, p, &z); l > 0) {
+      p += l;
+      continue;
+    }
+    // Cut off by the end of the piece?
+    const size_t laenge = (b & 0xE0) == 0xC0   ? 2
+                          : (b & 0xF0) == 0xE0 ? 3
+                          : (b & 0xF8) == 0xF0 ? 4
+                                               : 0;
+    if (laenge == 0 || p + laenge <= n) return false;
+    for (size_t i = p + 1; i < n; ++i) {
+      if ((static_cast<uint8_t>(roh[i]) & 0xC0) != 0x80) return false;
+    }
+    *offen = n - p;
+    return true;
   }
   return true;
-}
-
-// How many bytes from s on (at most n) are plain characters other than the
-// line end: eight at a time where they can be.
-size_t AsciiLauf(const char* s, size_t n, uint8_t ende) {
-  constexpr uint64_t kEins = 0x0101010101010101ull, kHoch = 0x8080808080808080ull;
-  const uint64_t muster = kEins * ende;
-  size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    uint64_t w;
-    std::memcpy(&w, s + i, 8);
-    const uint64_t x = w ^ muster;
-    // The lowest set bit is the first byte with its high bit or equal to
-    // ende (the bits above it may be wrong, being borrowed).
-    if (const uint64_t halt = (w & kHoch) | ((x - kEins) & ~x & kHoch)) {
-      return i + static_cast<size_t>(std::countr_zero(halt) >> 3);
-    }
-  }
-  while (i < n && static_cast<uint8_t>(s[i]) < 0x80 && static_cast<uint8_t>(s[i]) != ende) ++i;
-  return i;
 }
 
 // --- Latin-1 or code page 437 -------------------------------------------------
@@ -497,32 +512,6 @@ bool SprichtFuer(std::string_view lauf, uint8_t vor, uint8_t nach, bool latin1) 
   if (buchstabe_vor && buchstabe_nach) return true;
   if (buchstabe_vor && letztes == ss) return true;
   return !buchstabe_vor && nach >= 'a' && nach <= 'z' && gross(erstes);
-}
-
-Kodierung Latin1Oder437(std::string_view roh, Kodierung unentschieden) {
-  int latin1 = 0, dos = 0;
-  const size_t n = roh.size();
-  for (size_t i = 0; i < n;) {
-    if (static_cast<uint8_t>(roh[i]) < 0x80) {
-      i += std::max<size_t>(1, AsciiLauf(roh.data() + i, n - i, 0x80));
-      continue;
-    }
-    size_t j = i;
-    while (j < n && static_cast<uint8_t>(roh[j]) >= 0x80) {
-      if (NichtInWindows1252(static_cast<uint8_t>(roh[j]))) return Kodierung::Bytes;
-      ++j;
-    }
-    if (j - i <= 2) {
-      const std::string_view lauf = roh.substr(i, j - i);
-      const uint8_t vor = i > 0 ? static_cast<uint8_t>(roh[i - 1]) : 0;
-      const uint8_t nach = j < n ? static_cast<uint8_t>(roh[j]) : 0;
-      latin1 += SprichtFuer(lauf, vor, nach, true);
-      dos += SprichtFuer(lauf, vor, nach, false);
-    }
-    i = j;
-  }
-  if (latin1 != dos) return latin1 > dos ? Kodierung::Latin1 : Kodierung::Bytes;
-  return unentschieden == Kodierung::Latin1 ? Kodierung::Latin1 : Kodierung::Bytes;
 }
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
@@ -642,22 +631,96 @@ bool KodierungAusName(std::string_view name, Kodierung* kodierung) {
   return true;
 }
 
-Textformat FormatErkennen(std::string_view roh, Kodierung unentschieden) {
+void Formaterkennung::Weiter(std::string_view stueck) {
+  if (stueck.empty()) return;
+  if (anfang_.size() < 3) anfang_.append(stueck.substr(0, 3 - anfang_.size()));
+  if (!cr_) cr_ = std::memchr(stueck.data(), kCR, stueck.size()) != nullptr;
+  if (!cr_ && !lf_) lf_ = std::memchr(stueck.data(), kLF, stueck.size()) != nullptr;
+  if (utf8_) {
+    std::string_view rest = stueck;
+    if (!offen_.empty()) {
+      // The character the last piece ended inside, completed.
+      const auto b = static_cast<uint8_t>(offen_[0]);
+      const size_t laenge = (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : 4;
+      const size_t fehlt = std::min(laenge - offen_.size(), rest.size());
+      offen_.append(rest.substr(0, fehlt));
+      rest.remove_prefix(fehlt);
+      if (offen_.size() == laenge) {
+        char32_t z;
+        utf8_ = LiesUtf8(offen_, 0, &z) == laenge;
+        offen_.clear();
+      } else {
+        size_t o;
+        utf8_ = Utf8Gueltig(offen_, &o) && o == offen_.size();
+      }
+    }
+    if (utf8_ && offen_.empty()) {
+      size_t offen = 0;
+      utf8_ = Utf8Gueltig(rest, &offen);
+      if (utf8_ && offen > 0) offen_ = std::string(rest.substr(rest.size() - offen));
+    }
+  }
+  if (undefiniert_) return;
+  // The words of each reading (see SprichtFuer), a run of high bytes decided
+  // by the byte after it, which may come with the next piece.
+  const size_t n = stueck.size();
+  for (size_t i = 0; i < n;) {
+    const auto b = static_cast<uint8_t>(stueck[i]);
+    if (b >= 0x80) {
+      if (NichtInWindows1252(b)) {
+        undefiniert_ = true;
+        return;
+      }
+      if (!langer_lauf_ && lauf_.size() < 2) {
+        lauf_ += static_cast<char>(b);
+      } else {
+        langer_lauf_ = true;
+        lauf_.clear();
+      }
+      ++i;
+      continue;
+    }
+    if (!lauf_.empty()) {
+      latin1_ += SprichtFuer(lauf_, vor_, b, true);
+      dos_ += SprichtFuer(lauf_, vor_, b, false);
+    }
+    lauf_.clear();
+    langer_lauf_ = false;
+    const size_t lauf = std::max<size_t>(1, AsciiLauf(stueck.data() + i, n - i, 0x80));
+    vor_ = static_cast<uint8_t>(stueck[i + lauf - 1]);
+    i += lauf;
+  }
+}
+
+Textformat Formaterkennung::Ergebnis(Kodierung unentschieden) const {
   Textformat f;
-  const bool bom = roh.starts_with(kBom);
+  const bool bom = anfang_ == kBom;
   if (zustand.vorgabe) {
     f.kodierung = *zustand.vorgabe;
-  } else if (bom || GueltigesUtf8(roh)) {
+  } else if (bom || (utf8_ && offen_.empty())) {
     f.kodierung = Kodierung::Utf8;
+  } else if (undefiniert_) {
+    f.kodierung = Kodierung::Bytes;
   } else {
-    f.kodierung = Latin1Oder437(roh, unentschieden);
+    int latin1 = latin1_, dos = dos_;
+    if (!lauf_.empty()) {  // a run at the very end
+      latin1 += SprichtFuer(lauf_, vor_, 0, true);
+      dos += SprichtFuer(lauf_, vor_, 0, false);
+    }
+    f.kodierung = latin1 > dos                         ? Kodierung::Latin1
+                  : latin1 < dos                       ? Kodierung::Bytes
+                  : unentschieden == Kodierung::Latin1 ? Kodierung::Latin1
+                                                       : Kodierung::Bytes;
   }
   f.bom = bom && f.kodierung == Kodierung::Utf8;
-  const std::string_view text = roh.substr(TextAnfang(roh, f));
-  const bool cr = text.find(static_cast<char>(kCR)) != std::string_view::npos;
-  const bool lf = !cr && text.find(static_cast<char>(kLF)) != std::string_view::npos;
-  f.zeilenende = lf ? Zeilenende::Lf : Zeilenende::CrLf;
+  f.zeilenende = lf_ && !cr_ ? Zeilenende::Lf : Zeilenende::CrLf;
   return f;
+}
+
+Textformat FormatErkennen(std::string_view roh, Kodierung unentschieden) {
+  Formaterkennung e;
+  e.Weiter(roh);
+  return e.Ergebnis(unentschieden);
 }
 
 size_t TextAnfang(std::string_view roh, const Textformat& format) {

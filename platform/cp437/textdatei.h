@@ -52,6 +52,29 @@ bool KodierungAusName(std::string_view name, Kodierung* kodierung);
 //   better).
 // Line ends: LF when the bytes hold an LF and no CR, else the CR LF rules.
 Textformat FormatErkennen(std::string_view roh, Kodierung unentschieden = Kodierung::Bytes);
+// FormatErkennen for bytes that come in pieces (a file read twice: once to
+// decide its format, once to cut it into lines, in little memory).
+class Formaterkennung {
+ public:
+  // The next bytes of the file (Ctrl-Z and what follows it cut off).
+  void Weiter(std::string_view stueck);
+  // The format of all the bytes so far, as FormatErkennen gives it.
+  Textformat Ergebnis(Kodierung unentschieden = Kodierung::Bytes) const;
+
+ private:
+  std::string anfang_;  // the first three bytes (a byte-order mark?)
+  bool cr_ = false, lf_ = false;
+  bool utf8_ = true;
+  std::string offen_;         // a UTF-8 character the last piece ended inside
+  bool undefiniert_ = false;  // a byte that Windows-1252 leaves undefined
+  int latin1_ = 0, dos_ = 0;  // the words that speak for each
+  // The run of high bytes the last piece ended in (decided by the byte after
+  // it), and the byte before it (0: none).
+  std::string lauf_;
+  bool langer_lauf_ = false;
+  uint8_t vor_ = 0;
+};
+
 // Where the text begins (after a byte-order mark that the format keeps).
 size_t TextAnfang(std::string_view roh, const Textformat& format);
 
