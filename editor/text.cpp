@@ -287,10 +287,23 @@ bool EdiTextLesen(const std::string& name, EdiText* text, std::string* grund,
     laenge += stueck.size();
     if (strg_z) break;
   }
-  if (::lseek(fd, 0, SEEK_SET) != 0) {
+  const auto zurueck = [&] {
+    if (::lseek(fd, 0, SEEK_SET) == 0) return true;
     if (grund) *grund = std::strerror(errno);
     ::close(fd);
     return false;
+  };
+  if (!zurueck()) return false;
+  // A file that is not UTF-8 is read once more to tell Latin-1 from code
+  // page 437 by its words.
+  if (erkennung.BrauchtZaehlung()) {
+    for (size_t gezaehlt = 0; gezaehlt < laenge;) {
+      const ssize_t r = Lies(fd, puffer.data(), std::min(kStueck, laenge - gezaehlt));
+      if (r <= 0) break;
+      erkennung.Zaehlen(std::string_view(puffer.data(), static_cast<size_t>(r)));
+      gezaehlt += static_cast<size_t>(r);
+    }
+    if (!zurueck()) return false;
   }
   // The old lines go first, so that the new text has their memory.
   EdiTextFreigeben(*text);

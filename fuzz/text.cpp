@@ -104,10 +104,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
   {
     const std::string_view bis_ende = roh.substr(0, roh.find('\x1a'));
     cp437::Formaterkennung erkennung;
-    for (size_t i = 0, schritt = 1; i < bis_ende.size();) {
-      const size_t n = std::min(schritt++ % 5 + 1, bis_ende.size() - i);
-      erkennung.Weiter(bis_ende.substr(i, n));
-      i += n;
+    for (const bool zaehlen : {false, true}) {
+      if (zaehlen && !erkennung.BrauchtZaehlung()) break;
+      for (size_t i = 0, schritt = 1; i < bis_ende.size();) {
+        const size_t n = std::min(schritt++ % 5 + 1, bis_ende.size() - i);
+        zaehlen ? erkennung.Zaehlen(bis_ende.substr(i, n))
+                : erkennung.Weiter(bis_ende.substr(i, n));
+        i += n;
+      }
     }
     fuzz::Pruefe(erkennung.Ergebnis() == format, "the format decided in pieces differs");
     cp437::Zeilenschnitt ganz(format), stueckweise(format);

@@ -660,6 +660,13 @@ void Formaterkennung::Weiter(std::string_view stueck) {
       if (utf8_ && offen > 0) offen_ = std::string(rest.substr(rest.size() - offen));
     }
   }
+}
+
+bool Formaterkennung::BrauchtZaehlung() const {
+  return !zustand.vorgabe && anfang_ != kBom && !(utf8_ && offen_.empty());
+}
+
+void Formaterkennung::Zaehlen(std::string_view stueck) {
   if (undefiniert_) return;
   // The words of each reading (see SprichtFuer), a run of high bytes decided
   // by the byte after it, which may come with the next piece.
@@ -720,6 +727,7 @@ Textformat Formaterkennung::Ergebnis(Kodierung unentschieden) const {
 Textformat FormatErkennen(std::string_view roh, Kodierung unentschieden) {
   Formaterkennung e;
   e.Weiter(roh);
+  if (e.BrauchtZaehlung()) e.Zaehlen(roh);
   return e.Ergebnis(unentschieden);
 }
 

@@ -58,6 +58,11 @@ class Formaterkennung {
  public:
   // The next bytes of the file (Ctrl-Z and what follows it cut off).
   void Weiter(std::string_view stueck);
+  // Whether the file must be read once more, through Zaehlen, to tell
+  // Latin-1 from code page 437 (it is not UTF-8, and no encoding is named).
+  bool BrauchtZaehlung() const;
+  // The next bytes again, from the first on, for that.
+  void Zaehlen(std::string_view stueck);
   // The format of all the bytes so far, as FormatErkennen gives it.
   Textformat Ergebnis(Kodierung unentschieden = Kodierung::Bytes) const;
 

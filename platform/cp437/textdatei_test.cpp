@@ -95,6 +95,9 @@ TEST(Textdatei, GermanFilesInEveryEncodingAreRecognised) {
     EXPECT_EQ(format, f.format);
     Formaterkennung stueckweise;
     for (const char c : roh) stueckweise.Weiter(std::string_view(&c, 1));
+    if (stueckweise.BrauchtZaehlung()) {
+      for (const char c : roh) stueckweise.Zaehlen(std::string_view(&c, 1));
+    }
     EXPECT_EQ(stueckweise.Ergebnis(), f.format);
     EXPECT_EQ(Zeilen(roh, format), *f.zeilen);
     EXPECT_EQ(ZeilenTroepfchen(roh, format), *f.zeilen);
