@@ -19,6 +19,7 @@
 #include "lexicon/lexikon.h"
 #include "platform/audio/senke.h"
 #include "platform/cp437/cp437.h"
+#include "platform/cp437/textdatei.h"
 #include "platform/dos/dateien.h"
 #include "platform/dos/dos.h"
 #include "platform/pc/pc.h"
@@ -638,6 +639,17 @@ int Befehlszeile(int argc, char** argv, Vollbildprogramm vollbild) {
                      "das Tongerät, sein Name oder ein Teil davon (wie --geraete sie nennt; "
                      "sonst TALVOREX_AUSGABE, sonst das Standardgerät)")
           ->type_name("NAME");
+  std::string kodierung;
+  app.add_option("--kodierung", kodierung,
+                 "die Kodierung der Textdateien (des Editors und von --read), statt sie zu "
+                 "erkennen")
+      ->type_name("cp437|utf-8|latin-1")
+      ->check(Pruefung([](std::string& name) {
+        cp437::Kodierung k;
+        return cp437::KodierungAusName(name, &k)
+                   ? std::string()
+                   : "unbekannte Kodierung " + name + " (cp437, utf-8 oder latin-1)";
+      }));
   std::string datei;
   CLI::Option* datei_option =
       app.add_option("DATEI", datei, "Textdatei, die das Vollbildprogramm im Editor öffnet")
@@ -653,6 +665,8 @@ int Befehlszeile(int argc, char** argv, Vollbildprogramm vollbild) {
     Fehlerzeile(Deutsch(e));
     return 2;
   }
+
+  if (cp437::Kodierung k; cp437::KodierungAusName(kodierung, &k)) cp437::SetzeKodierungVorgabe(k);
 
   const Modus* gewaehlt = nullptr;
   for (const auto& m : modi) {

@@ -244,6 +244,9 @@ TEST(Programm, BadInputGivesOneGermanLineAndExitCode2) {
        "die WAV-Datei /nonexistent-folder/x.wav kann nicht geschrieben werden"},
       {"--say-phonemes a --trace /nonexistent-folder/x.txt --wav x.wav",
        "die --trace-Datei /nonexistent-folder/x.txt kann nicht geschrieben werden"},
+      {"--kodierung latin1 --say-phonemes a",
+       "--kodierung: unbekannte Kodierung latin1 (cp437, utf-8 oder latin-1)"},
+      {"--kodierung --read x.txt", "--kodierung: unbekannte Kodierung --read"},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.argumente);
@@ -726,6 +729,58 @@ TEST_F(Tongeraete, NotLoadedWhereNoDeviceIsNeeded) {
     const Lauf l = Starte(ordner_, argumente, "export LD_DEBUG=libs;");
     EXPECT_EQ(l.fehler.find("libportaudio") != std::string::npos, geladen);
   }
+}
+
+// The words of a trace, as --read spoke them.
+std::string GesagteWoerter(const std::string& spur) {
+  std::string woerter;
+  size_t pos = 0;
+  while ((pos = spur.find("word \"", pos)) != std::string::npos) {
+    const size_t ende = spur.find("\"\n", pos);
+    const std::string wort = spur.substr(pos + 6, ende - pos - 6);
+    if (!wort.empty()) woerter += (woerter.empty() ? "" : " ") + wort;
+    pos = ende;
+  }
+  return woerter;
+}
+
+// --read takes every kind of text file as the editor does, and the
+// encoding named by --kodierung instead of the one recognised.
+TEST(Programm, ReadTakesEveryKindOfTextFile) {
+  TempOrdner ordner(false);
+  struct Fall {
+    const char* name;
+    std::string datei;
+    const char* optionen;
+    const char* woerter;
+  };
+  const Fall faelle[] = {
+      {"code page 437, CR LF", "f\x81r Kartoffel\r\nund Salat", "", "für Kartoffel und Salat"},
+      {"Linux text file", "Kartoffel\nund Salat\n", "", "Kartoffel und Salat"},
+      {"UTF-8 with a byte-order mark",
+       "\xEF\xBB\xBF"
+       "f\xC3\xBCr\xE2\x80\xA6 \xF0\x9F\x99\x82\n",
+       "", "für..."},
+      {"Latin-1", "f\xFCr K\xF6ln\n", "", "für Köln"},
+      {"Windows-1252", "f\xFCr 5 \x80\r\n", "", "für 5 Euro"},
+      {"could be either: code page 437", "\x84Ja\x93", "", "äJa"},
+      {"named Latin-1", "\x84Ja\x93", "--kodierung latin-1",
+       "anführungs zeichen Ja anführungs zeichen"},
+      {"named code page 437", "f\xC3\xBCr", "--kodierung cp437", "f r"},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    ASSERT_TRUE(dos::SchreibeDateiAtomar((ordner.pfad / "text.txt").string(), f.datei));
+    const Lauf l =
+        Starte(ordner, std::string(f.optionen) + " --read text.txt --trace - --wav x.wav");
+    EXPECT_EQ(l.code, 0) << l.fehler;
+    EXPECT_EQ(GesagteWoerter(l.aus), f.woerter) << l.aus;
+  }
+  const Lauf l = Starte(ordner, "--kodierung ascii --read text.txt --wav x.wav");
+  EXPECT_EQ(l.code, 2);
+  EXPECT_NE(l.fehler.find("unbekannte Kodierung ascii (cp437, utf-8 oder latin-1)"),
+            std::string::npos)
+      << l.fehler;
 }
 
 }  // namespace

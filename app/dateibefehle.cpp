@@ -9,6 +9,7 @@
 #include "editor/text.h"
 #include "editor/zustand.h"
 #include "platform/cp437/cp437.h"
+#include "platform/cp437/textdatei.h"
 #include "platform/dos/dateien.h"
 #include "platform/dos/dos.h"
 #include "platform/sprachfuehrung/sprachfuehrung.h"
@@ -98,25 +99,24 @@ void StarteEditor() {
 bool TextOeffnen(const std::string& datei) {
   auto& s = Shell();
   // A file that cannot be read leaves the text in hand as it is: it may
-  // not have been saved yet. The bytes read here are the ones the text is
-  // made of, so a large file is read only once.
-  std::string roh, grund;
-  if (!datei.empty() && !dos::LiesDatei(datei, &roh, &grund)) {
+  // not have been saved yet. The old lines go once the file has been read
+  // through, so that the new text has their memory.
+  std::string grund;
+  if (!datei.empty() && !editor::EdiTextLesen(datei, &s.text, &grund)) {
     toolbox::DlgMeldung(" Datei " + editor::EdiAnzeigename(datei) +
                             " kann nicht gelesen werden:\r " + cp437::AusUtf8(grund),
                         1);
     return false;
   }
   DateinameZeigen();
-  // The old lines go first, so that the new text has their memory.
-  editor::EdiTextFreigeben(s.text);
-  if (!datei.empty()) {
-    s.text = editor::EdiTextAusBytes(roh);
-    s.text.herkunft = datei;
+  if (datei.empty()) editor::EdiTextFreigeben(s.text);
+  // A new text has no file whose format it must keep: it is saved as a
+  // Linux text file, in UTF-8 as the terminal types it, with LF line ends;
+  // in code page 437 (--kodierung cp437) as a DOS text file.
+  if (datei.empty()) {
+    s.text.kodierung = cp437::KodierungVorgabe().value_or(cp437::Kodierung::Utf8);
+    if (s.text.kodierung != cp437::Kodierung::Bytes) s.text.zeilenende = cp437::Zeilenende::Lf;
   }
-  // A new text has no file whose encoding it must keep; what is typed into
-  // it comes from a UTF-8 terminal and is saved the same way.
-  if (datei.empty()) s.text.kodierung = cp437::Kodierung::Utf8;
   s.spalte = s.fensterzeile = s.zeilennummer = 1;
   s.EditorGestartet = true;
   StarteEditor();

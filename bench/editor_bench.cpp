@@ -1,5 +1,5 @@
-// The editor: loading and saving a 5 MB text file, a full redraw of the text
-// window, and one page-down key in a 60 000-line text.
+// The editor: loading and saving a 5 MB text file of each kind, a full
+// redraw of the text window, and one page-down key in a 60 000-line text.
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -28,20 +28,37 @@ Ordner& Tmp() {
   return o;
 }
 
-// About 5 MB of German text in lines of up to 100 characters, UTF-8.
-const std::string& Datei5MB() {
-  static const std::string name = [] {
-    const std::string zeile =
+// About 5 MB of German text in lines of up to 100 characters, in the kinds
+// of file the editor reads: UTF-8 with CR LF, a Linux file (LF), Latin-1,
+// and UTF-8 with typographic characters in every line (each line keeps its
+// file bytes beside its text).
+enum Art { kUtf8CrLf, kUtf8Lf, kLatin1, kTypografisch };
+
+const std::string& Datei5MB(int art = kUtf8CrLf) {
+  static std::string namen[4];
+  std::string& name = namen[art];
+  if (name.empty()) {
+    std::string zeile =
         "Der Text wird gelesen, Wort f\xC3\xBCr Wort, und die Stra\xC3\x9F"
         "e ist nass; "
         "ein Haus, zwei H\xC3\xA4user und 1234 B\xC3\xBC"
         "cher.";
+    std::string ende = "\r\n";
+    if (art == kUtf8Lf) ende = "\n";
+    if (art == kLatin1) {
+      zeile =
+          "Der Text wird gelesen, Wort f\xFCr Wort, und die Stra\xDF"
+          "e ist nass; ein Haus, zwei H\xE4user und 1234 B\xFC"
+          "cher.";
+    }
+    if (art == kTypografisch) {
+      zeile = "\xE2\x80\x9E" + zeile + "\xE2\x80\x9C \xE2\x80\x93 5 \xE2\x82\xAC\xE2\x80\xA6";
+    }
     std::string inhalt;
-    while (inhalt.size() < 5'000'000) inhalt += zeile + "\r\n";
-    const std::string n = (Tmp().pfad / "gross.txt").string();
-    std::ofstream(n, std::ios::binary) << inhalt;
-    return n;
-  }();
+    while (inhalt.size() < 5'000'000) inhalt += zeile + ende;
+    name = (Tmp().pfad / ("gross" + std::to_string(art) + ".txt")).string();
+    std::ofstream(name, std::ios::binary) << inhalt;
+  }
   return name;
 }
 
@@ -52,7 +69,7 @@ void Einrichten() {
 
 void BM_Laden5MB(benchmark::State& state) {
   Einrichten();
-  const std::string& name = Datei5MB();
+  const std::string& name = Datei5MB(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     editor::EdiText t;
     editor::EdiDateiLesen(name, &t);
@@ -62,17 +79,17 @@ void BM_Laden5MB(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(fs::file_size(name)));
 }
-BENCHMARK(BM_Laden5MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Laden5MB)->DenseRange(kUtf8CrLf, kTypografisch)->Unit(benchmark::kMillisecond);
 
 void BM_Speichern5MB(benchmark::State& state) {
   Einrichten();
   editor::EdiText t;
-  editor::EdiDateiLesen(Datei5MB(), &t);
+  editor::EdiDateiLesen(Datei5MB(static_cast<int>(state.range(0))), &t);
   const std::string ziel = (Tmp().pfad / "kopie.txt").string();
   for (auto _ : state) editor::EdiDateiSchreiben(ziel, t);
   editor::EdiTextFreigeben(t);
 }
-BENCHMARK(BM_Speichern5MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Speichern5MB)->DenseRange(kUtf8CrLf, kTypografisch)->Unit(benchmark::kMillisecond);
 
 // Opens the window on a text of n lines of 78 characters.
 editor::EdiText FensterAuf(int n) {

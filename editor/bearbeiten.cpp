@@ -85,6 +85,7 @@ bool EdiZeileTeilen() {
   if (ab < p.size()) p.resize(ab);
   EdiZeile* kopie = z.aktuelle;
   EdiZeileEinfuegen(kopie, rest);
+  EdiBytesUebernehmen(kopie, EdiPufferHerkunft());
   EdiZeileSichern();
   EdiFensterZeichnen(z.aktuelle, z.fensterzeile);
   return true;
@@ -115,6 +116,7 @@ void EdiNaechsteZeileAnhaengen() {
     return;
   }
   z.EdiZeilenpuffer += EdiZeilenText(naechste);
+  EdiPufferVorlage(naechste);
   ZeileAbSpalte();
   EdiZeileEntfernen(naechste);
   EdiFensterZeichnen(z.aktuelle->naechste, z.fensterzeile + 1);

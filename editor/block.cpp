@@ -124,22 +124,35 @@ bool EdiBlockGueltig(const EdiMarke& a, const EdiMarke& e) {
          (a.zeilennummer == e.zeilennummer && a.spalte < e.spalte);
 }
 
+namespace {
+
+// Appends a new line holding text, made of characters of quelle.
+void Anhaengen(EdiZeile*& letzte, const std::string& text, const EdiZeile* quelle) {
+  EdiZeileEinfuegen(letzte, EdiTextAnlegen(text));
+  if (quelle->roh) {
+    const cp437::Vorlage v[] = {EdiVorlageVon(quelle)};
+    EdiBytesUebernehmen(letzte, v);
+  }
+}
+
+}  // namespace
+
 EdiZeile* EdiBlockKopie(const EdiMarke& a, const EdiMarke& e) {
   EdiZeile* liste = nullptr;
   if (a.zeile == e.zeile) {
-    EdiZeileEinfuegen(liste, EdiTextAnlegen(Spalten(EdiZeilenText(a.zeile), a.spalte, e.spalte)));
+    Anhaengen(liste, Spalten(EdiZeilenText(a.zeile), a.spalte, e.spalte), a.zeile);
     return liste;
   }
   EdiZeile* letzte = nullptr;
-  EdiZeileEinfuegen(letzte, EdiTextAnlegen(Ab(EdiZeilenText(a.zeile), a.spalte)));
+  Anhaengen(letzte, Ab(EdiZeilenText(a.zeile), a.spalte), a.zeile);
   liste = letzte;
   // Inserted, the list adds one line less than it holds: a middle line is
   // taken while it and the last still leave the text within the limit.
   for (const EdiZeile* m = a.zeile->naechste; m && m != e.zeile; m = m->naechste) {
     if (EdiFreierSpeicher() <= EdiSpeicherReserve || !EdiZeilenFrei()) break;
-    EdiZeileEinfuegen(letzte, EdiTextAnlegen(EdiZeilenText(m)));
+    Anhaengen(letzte, std::string(EdiZeilenText(m)), m);
   }
-  EdiZeileEinfuegen(letzte, EdiTextAnlegen(Bis(EdiZeilenText(e.zeile), e.spalte)));
+  Anhaengen(letzte, Bis(EdiZeilenText(e.zeile), e.spalte), e.zeile);
   return liste;
 }
 
@@ -151,6 +164,7 @@ void EdiListeEinfuegen(EdiZeile* liste) {
   if (!liste->naechste) {
     p.insert(ab < p.size() ? ab : p.size(), EdiZeilenText(liste));
     if (p.size() > kMaxZeile) p.resize(kMaxZeile);
+    EdiPufferVorlage(liste);
     EdiListeFreigeben(liste);
     EdiZeileZeichnen(p, z.spalte, z.fensterzeile);
     return;
@@ -160,12 +174,14 @@ void EdiListeEinfuegen(EdiZeile* liste) {
   z.aktuelle->naechste = zweite;
   zweite->vorige = z.aktuelle;
   const std::string rest = ab < p.size() ? p.substr(ab) : std::string();
-  p = Gekuerzt(p.substr(0, ab) + std::string(EdiZeilenText(liste)));
   EdiZeile* letzte = zweite;
   while (letzte->naechste) letzte = letzte->naechste;
   letzte->naechste = folgende;
   if (folgende) folgende->vorige = letzte;
-  EdiZeileSetzen(letzte, Gekuerzt(std::string(EdiZeilenText(letzte)) + rest));
+  // The tail comes from the buffer, whatever its characters came from.
+  EdiZeileSetzen(letzte, Gekuerzt(std::string(EdiZeilenText(letzte)) + rest), EdiPufferHerkunft());
+  p = Gekuerzt(p.substr(0, ab) + std::string(EdiZeilenText(liste)));
+  EdiPufferVorlage(liste);
   liste->naechste = nullptr;
   liste->vorige = nullptr;
   EdiZeileEntfernen(liste);
@@ -186,8 +202,10 @@ void EdiBlockLoeschen() {
     EdiZeileZeichnen(p, z.spalte, z.fensterzeile);
     return;
   }
-  EdiZeileSetzen(a.zeile, Gekuerzt(Bis(EdiZeilenText(a.zeile), a.spalte) +
-                                   Ab(EdiZeilenText(e.zeile), e.spalte)));
+  const cp437::Vorlage ende[] = {EdiVorlageVon(e.zeile)};
+  EdiZeileSetzen(
+      a.zeile,
+      Gekuerzt(Bis(EdiZeilenText(a.zeile), a.spalte) + Ab(EdiZeilenText(e.zeile), e.spalte)), ende);
   ZeilenDanachFreigeben(a.zeile, e.zeile);
   z.aktuelle = a.zeile;
   z.zeilennummer = a.zeilennummer;
@@ -221,14 +239,17 @@ void EdiBlockVerschieben() {
   const std::string rest = Gekuerzt(Bis(start_text, a.spalte) + Ab(end_text, e.spalte));
   const std::string erster_teil =
       mehrzeilig ? Ab(start_text, a.spalte) : Spalten(start_text, a.spalte, e.spalte);
+  const EdiVorlage start = EdiVorlageKopie(a.zeile), ende = EdiVorlageKopie(e.zeile);
+  const cp437::Vorlage vom_ende[] = {ende.Sicht()}, vom_start[] = {start.Sicht()};
   if (mehrzeilig) EdiZeileSetzen(e.zeile, Bis(end_text, e.spalte));
-  EdiZeileSetzen(a.zeile, rest);
+  EdiZeileSetzen(a.zeile, rest, vom_ende);
   EdiZeile* gemerkt = a.zeile->naechste;
   EdiZeile* danach = e.zeile->naechste;
   a.zeile->naechste = danach;
   if (danach) danach->vorige = a.zeile;
   EdiZeile* liste = nullptr;
   EdiZeileEinfuegen(liste, EdiTextAnlegen(erster_teil));
+  EdiBytesUebernehmen(liste, vom_start);
   if (mehrzeilig) {
     liste->naechste = gemerkt;
     gemerkt->vorige = liste;
@@ -294,18 +315,22 @@ void EdiBlockSchreiben() {
   const std::string name = EdiSystemname(EdiDateinameLesen("Datei zum Schreiben: "));
   if (name.empty()) return;
   EdiZeileSichern();
+  // In the text's own format, the characters' own bytes.
+  const cp437::Kodierung k = z.text->kodierung;
+  const std::string_view zeilenende = z.text->zeilenende == cp437::Zeilenende::Lf ? "\n" : "\r\n";
   std::string bytes;
   if (a.zeile == e.zeile) {
-    bytes = Spalten(EdiZeilenText(a.zeile), a.spalte, e.spalte);
+    bytes = cp437::SpaltenBytes(EdiVorlageVon(a.zeile), k, a.spalte, e.spalte);
   } else {
-    bytes = Ab(EdiZeilenText(a.zeile), a.spalte) + "\r\n";
+    bytes = cp437::SpaltenBytes(EdiVorlageVon(a.zeile), k, a.spalte, kMaxZeile + 2);
+    bytes += zeilenende;
     for (const EdiZeile* m = a.zeile->naechste; m != e.zeile; m = m->naechste) {
-      bytes += EdiZeilenText(m);
-      bytes += "\r\n";
+      bytes += cp437::SpaltenBytes(EdiVorlageVon(m), k, 1, kMaxZeile + 2);
+      bytes += zeilenende;
     }
-    bytes += Bis(EdiZeilenText(e.zeile), e.spalte);
+    bytes += cp437::SpaltenBytes(EdiVorlageVon(e.zeile), k, 1, e.spalte);
   }
-  EdiBytesSchreiben(name, cp437::TextFuerDatei(bytes, z.text->kodierung));
+  EdiBytesSchreiben(name, bytes);
 }
 
 void EdiBlockLesen() {
@@ -317,8 +342,11 @@ void EdiBlockLesen() {
     name = EdiSystemname(name);
   } while (!dos::DateiLesbar(name));
   const int vorher = Edi().zeilen;
+  // A file that could be read either way is taken as the text is.
+  auto& z = Edi();
   EdiText gelesen;
-  if (!EdiDateiLesen(name, &gelesen) || !gelesen.erste) return;
+  if (!EdiDateiLesen(name, &gelesen, z.text->kodierung) || !gelesen.erste) return;
+  EdiListeUmkodieren(gelesen.erste, gelesen.kodierung, z.text->kodierung);
   // Inserted, the file's lines add one line less than they are; what would
   // pass the line limit stays out.
   EdiZeile* letzte = gelesen.erste;

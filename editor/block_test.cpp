@@ -367,6 +367,77 @@ TEST_F(EdiBlockTest, BlockFilesKeepTheTextsEncoding) {
   EXPECT_EQ(Lies(datei), "\xC3\xBC\xC3\x9F");
 }
 
+// Splitting, joining and the block commands move characters between lines;
+// each keeps the bytes it had in the file ("„A“ b" and "c – d…" in a Linux
+// UTF-8 file, shown as "A" b and c - d...).
+TEST_F(EdiBlockTest, EditsKeepTheFileBytesOfTheCharactersTheyMove) {
+  const std::string datei =
+      "\xE2\x80\x9E"
+      "A\xE2\x80\x9C b\nc \xE2\x80\x93 d\xE2\x80\xA6";
+  const std::string a = "\xE2\x80\x9E"
+                        "A\xE2\x80\x9C",
+                    b = " b", c = "c \xE2\x80\x93", d = " d\xE2\x80\xA6";
+  {
+    std::ofstream f("latin.txt", std::ios::binary);
+    f << "\x84Gr\xF6\xDF"
+         "e\x93";
+  }
+  struct Fall {
+    const char* name;
+    int zeile, spalte;
+    std::string tasten;
+    std::string gespeichert;
+  };
+  const Fall faelle[] = {
+      {"a line split", 1, 4, CR, a + "\n" + b + "\n" + c + d},
+      {"lines joined by Ctrl-G at the end", 1, 6, "\x07", a + b + c + d},
+      {"lines joined by Backspace at the start", 2, 1, "\b", a + b + c + d},
+      {"a block copied behind its end", 1, 1, K + "C" + CR + Ru + Mal(Re, 3) + CR + Mal(Re, 5) + CR,
+       a + b + "\n" + c + d + a + b + "\n" + c},
+      {"a block over two lines deleted", 1, 3, K + "Y" + CR + Ru + CR,
+       "\xE2\x80\x9E"
+       "A\xE2\x80\x93" +
+           d},
+      {"a block moved", 1, 1, K + "V" + CR + Mal(Re, 3) + CR + Ru + Mal(Re, 5) + CR,
+       b + "\n" + c + d + a},
+      {"a Latin-1 file read in", 2, 9, K + "R" + "latin.txt" + CR,
+       a + b + "\n" + c + d +
+           "\xE2\x80\x9EGr\xC3\xB6\xC3\x9F"
+           "e\xE2\x80\x9C"},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    {
+      std::ofstream o("t.txt", std::ios::binary);
+      o << datei;
+    }
+    text_ = &Text();
+    ASSERT_TRUE(EdiDateiLesen("t.txt", text_));
+    ASSERT_EQ(Zeilen(*text_), (Strs{"\"A\" b", "c - d..."}));
+    Tipper tipper;
+    tipper.Text(f.tasten);
+    zeile_ = fensterzeile_ = f.zeile;
+    spalte_ = f.spalte;
+    std::string name = "t.txt";
+    EdiBearbeiten(name, *text_, spalte_, fensterzeile_, zeile_);
+    ASSERT_TRUE(EdiDateiSchreiben("t.txt", *text_));
+    EXPECT_EQ(Lies("t.txt"), f.gespeichert);
+  }
+  // A block written keeps the bytes and the line ends of the text.
+  text_ = &Text();
+  {
+    std::ofstream o("t.txt", std::ios::binary);
+    o << datei;
+  }
+  ASSERT_TRUE(EdiDateiLesen("t.txt", text_));
+  zeile_ = fensterzeile_ = spalte_ = 1;
+  Tipper tipper;
+  tipper.Text(K + "W" + Mal(Re, 2) + CR + Ru + Mal(Re, 6) + CR + "block.txt" + CR);
+  std::string name = "t.txt";
+  EdiBearbeiten(name, *text_, spalte_, fensterzeile_, zeile_);
+  EXPECT_EQ(Lies("block.txt"), "\xE2\x80\x9C b\nc \xE2\x80\x93 d\xE2\x80\xA6");
+}
+
 TEST_F(EdiBlockTest, OnlyTheFirst40CharactersOfAFileNameCount) {
   // The entry runs past row 1 into the row below.
   const std::string zaehlt(40, 'n');

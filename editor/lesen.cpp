@@ -179,8 +179,11 @@ void EdiTextSprechen(const EdiText& text) {
     }
     return;
   }
-  // What a failed write left behind is not this text: nothing is read.
-  if (EdiDateiSchreiben(temp.Pfad(), text)) speech::SprichDatei(temp.Pfad());
+  // What a failed write left behind is not this text: nothing is read. The
+  // format goes with it: the file's bytes alone might say another one.
+  if (EdiDateiSchreiben(temp.Pfad(), text, false)) {
+    speech::SprichDatei(temp.Pfad(), EdiFormat(text));
+  }
 }
 
 void EdiZeichenSprechen() {

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "editor/text.h"
+
 namespace editor {
 
 struct EdiText;
@@ -28,8 +30,9 @@ void EdiLexikon();            // F8: the lexicon dialog on the word at the curso
 void EdiWortBuchstabieren();  // F9: the word at the cursor, letter by letter
 
 // The whole text read aloud, for F6 and the menu's read-all command: written
-// to a private copy in the temporary folder (dos::Zwischendatei), read line
-// by line until a key is pressed, and gone afterwards.
+// as it would be saved to a private copy in the temporary folder
+// (dos::Zwischendatei), read line by line in the text's own format until a
+// key is pressed, and gone afterwards.
 void EdiTextSprechen(const EdiText& text);
 
 // The file-name display of row 25: "Datei: " and the file's name as shown

@@ -328,6 +328,110 @@ TEST_F(EdiLesenTest, ReadAllStopsAfterTheLineDuringWhichAKeyWasPressed) {
       << "the key that stopped the reading is not typed";
 }
 
+// The rates the trace names: a character without a form must not be read
+// as a question (rising) or as the end of a sentence.
+std::string Raten(const std::string& spur) {
+  std::istringstream zeilen(spur);
+  std::string zeile, alle;
+  while (std::getline(zeilen, zeile)) {
+    if (zeile.starts_with("rate ")) alle += (alle.empty() ? "" : " ") + zeile.substr(5);
+  }
+  return alle;
+}
+
+// Every kind of text file: F5 reads the first line as the editor shows it,
+// F6 the whole text from its private copy, written in the file's own format
+// and read back in it; no "temp" of the user's is left or touched.
+TEST_F(EdiLesenTest, ReadingKeysOnEveryKindOfFile) {
+  struct Fall {
+    const char* name;
+    std::string datei;
+    std::string f5, f6;  // the words said
+    std::string raten;   // the rates of F5
+  };
+  const Fall faelle[] = {
+      {"code page 437, CR LF", "f\x81r K\x94ln.\r\nZwei", "für Köln.", "für Köln. Zwei",
+       "11000 12000"},
+      {"CR LF with a lone LF", "A\r\nB\nC", "A", "A B C", ""},
+      {"Linux text file", "eins\nzwei\n", "eins", "eins zwei", ""},
+      {"UTF-8 with a byte-order mark",
+       "\xEF\xBB\xBF"
+       "f\xC3\xBCr K\xC3\xB6ln.\nZwei",
+       "für Köln.", "für Köln. Zwei", "11000 12000"},
+      {"UTF-8 typographic characters, one without a form",
+       "\xE2\x80\x9EJa\xE2\x80\x9C \xE2\x80\x93 gut \xF0\x9F\x99\x82\nZwei",
+       "anführungs zeichen Ja anführungs zeichen binde strich gut",
+       "anführungs zeichen Ja anführungs zeichen binde strich gut Zwei", ""},
+      {"Latin-1", "f\xFCr K\xF6ln.\nZwei", "für Köln.", "für Köln. Zwei", "11000 12000"},
+      {"Windows-1252", "5 \x80 f\xFCr\x85\r\nZwei", "5 Euro für...", "5 Euro für... Zwei",
+       "11000 12000"},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    Datei("brief.txt", f.datei);
+    EdiText& t = Text();
+    ASSERT_TRUE(EdiDateiLesen("brief.txt", &t));
+    name_ = "brief.txt";
+    {
+      Tipper tipper;
+      tipper.Erw(scan::F5);
+      EXPECT_EQ(Bearbeite(t), f.f5 + " editor be endet");
+      EXPECT_EQ(Raten(spur_), f.raten);
+    }
+    {
+      Tipper tipper;
+      tipper.Erw(scan::F6);
+      EXPECT_EQ(Bearbeite(t), f.f6 + " editor be endet");
+    }
+    EXPECT_FALSE(std::filesystem::exists("temp"));
+  }
+}
+
+// A line edited keeps its other characters; a character the file's encoding
+// lacks (a box line typed into a Latin-1 text) is asked about before the
+// save, and "no" writes nothing.
+TEST_F(EdiLesenTest, ASaveThatWouldLoseACharacterAsksFirst) {
+  name_ = "brief.txt";
+  const std::string alt =
+      "\x84Gr\xF6\xDF"
+      "e\x93\n";
+  Datei("brief.txt", alt);
+  EdiText& t = Text();
+  ASSERT_TRUE(EdiDateiLesen("brief.txt", &t));
+  ASSERT_EQ(t.kodierung, cp437::Kodierung::Latin1);
+  std::string frage;
+  {
+    Tipper tipper;
+    tipper.Erw(scan::Ende)
+        .Text(" \xC4")
+        .Erw(scan::F2)
+        .Dann([&] { frage = bild::ZeilenText(1); })
+        .Text("n");
+    EXPECT_EQ(Bearbeite(t), "editor be endet");
+  }
+  EXPECT_TRUE(frage.starts_with(
+      "Einige Zeichen kennt die Kodierung der Datei nicht. Trotzdem speichern? (J/N)"))
+      << frage;
+  EXPECT_EQ(Lies("brief.txt"), alt);
+  {
+    Tipper tipper;
+    tipper.Erw(scan::F2).Text("j");
+    EXPECT_EQ(Bearbeite(t), "datei ist geschpeichert editor be endet");
+  }
+  EXPECT_EQ(Lies("brief.txt"),
+            "\x84Gr\xF6\xDF"
+            "e\x93 -\n");
+  // Without such a character nothing is asked.
+  {
+    Tipper tipper;
+    tipper.Erw(scan::Ende).Code('\b').Code('\b').Text("!").Erw(scan::F2);
+    EXPECT_EQ(Bearbeite(t), "datei ist geschpeichert editor be endet");
+  }
+  EXPECT_EQ(Lies("brief.txt"),
+            "\x84Gr\xF6\xDF"
+            "e\x93!\n");
+}
+
 TEST_F(EdiLesenTest, HelpShowsTheMousePointerWhileItIsOpen) {
   EdiText& t = Text({"Text"});
   bool maus_waehrend = false, hilfe_offen = false;

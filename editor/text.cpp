@@ -1,6 +1,11 @@
 #include "editor/text.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <vector>
+
+#include <unistd.h>
 
 #include "editor/zustand.h"
 #include "platform/dos/dateien.h"
@@ -9,9 +14,60 @@
 namespace editor {
 namespace {
 
-constexpr uint8_t kCR = 13, kLF = 10, kCtrlZ = 26;
+constexpr uint8_t kCtrlZ = 26;
 
 void ZeilenZaehlen(int delta) { Edi().zeilen += delta; }
+
+// The first byte of a line's file bytes: their encoding, and this bit when
+// they hold a stand-in for a character the encoding lacks.
+constexpr uint8_t kVerlust = 0x80;
+
+uint8_t* RohAnlegen(std::string_view bytes, cp437::Kodierung kodierung, bool verlust = false) {
+  const size_t n = std::min<size_t>(bytes.size(), 0xFFFF);
+  auto* r = new uint8_t[3 + n];
+  r[0] = static_cast<uint8_t>(static_cast<uint8_t>(kodierung) | (verlust ? kVerlust : 0));
+  r[1] = static_cast<uint8_t>(n & 0xFF);
+  r[2] = static_cast<uint8_t>(n >> 8);
+  if (n > 0) std::memcpy(r + 3, bytes.data(), n);
+  dos::SpeicherNehmen(3 + n);
+  return r;
+}
+
+size_t RohLaenge(const uint8_t* r) { return r[1] | (size_t{r[2]} << 8); }
+
+void RohFreigeben(uint8_t*& r) {
+  if (!r) return;
+  dos::SpeicherGeben(3 + RohLaenge(r));
+  delete[] r;
+  r = nullptr;
+}
+
+cp437::Kodierung RohKodierung(const uint8_t* r) {
+  return static_cast<cp437::Kodierung>(r[0] & ~kVerlust);
+}
+bool RohVerlust(const uint8_t* r) { return (r[0] & kVerlust) != 0; }
+
+// Gives the line the file bytes that `bytes` says (none: the text stands for
+// itself).
+void RohSetzen(EdiZeile* zeile, const std::string* bytes, cp437::Kodierung kodierung,
+               bool verlust) {
+  uint8_t* neu = bytes ? RohAnlegen(*bytes, kodierung, verlust) : nullptr;
+  RohFreigeben(zeile->roh);
+  zeile->roh = neu;
+}
+
+// The file bytes of a line whose text becomes s, from the vorlagen.
+bool BytesFuer(std::string_view s, const EdiZeile* zeile, std::span<const cp437::Vorlage> weitere,
+               std::string* bytes, cp437::Kodierung* kodierung, bool* verlust) {
+  std::vector<cp437::Vorlage> vorlagen;
+  if (zeile && zeile->roh) vorlagen.push_back(EdiVorlageVon(zeile));
+  for (const auto& v : weitere) {
+    if (!v.roh.empty()) vorlagen.push_back(v);
+  }
+  if (vorlagen.empty()) return false;
+  *kodierung = vorlagen.front().kodierung;
+  return cp437::BytesUebernehmen(s, vorlagen, *kodierung, bytes, verlust);
+}
 
 }  // namespace
 
@@ -40,10 +96,56 @@ std::string_view EdiZeilenText(const EdiZeile* zeile) {
   return zeile ? EdiTextInhalt(zeile->text) : std::string_view{};
 }
 
-void EdiZeileSetzen(EdiZeile* zeile, std::string_view s) {
+void EdiZeileSetzen(EdiZeile* zeile, std::string_view s, std::span<const cp437::Vorlage> weitere) {
+  if (s.size() > kMaxZeile) s = s.substr(0, kMaxZeile);
+  std::string bytes;
+  cp437::Kodierung kodierung = cp437::Kodierung::Bytes;
+  bool verlust = false;
+  const bool mit_bytes = (zeile->roh || !weitere.empty()) &&
+                         BytesFuer(s, zeile, weitere, &bytes, &kodierung, &verlust);
   uint8_t* neu = EdiTextAnlegen(s);
   EdiTextFreigeben(zeile->text);
   zeile->text = neu;
+  RohSetzen(zeile, mit_bytes ? &bytes : nullptr, kodierung, verlust);
+}
+
+cp437::Vorlage EdiVorlageVon(const EdiZeile* zeile) {
+  if (!zeile) return {};
+  if (!zeile->roh) return {EdiZeilenText(zeile), {}, cp437::Kodierung::Bytes};
+  return {EdiZeilenText(zeile), EdiZeilenRoh(zeile), RohKodierung(zeile->roh)};
+}
+
+EdiVorlage EdiVorlageKopie(const EdiZeile* zeile) {
+  const cp437::Vorlage v = EdiVorlageVon(zeile);
+  return {std::string(v.text), std::string(v.roh), v.kodierung};
+}
+
+void EdiBytesUebernehmen(EdiZeile* zeile, std::span<const cp437::Vorlage> vorlagen) {
+  std::string bytes;
+  cp437::Kodierung kodierung = cp437::Kodierung::Bytes;
+  bool verlust = false;
+  if (BytesFuer(EdiZeilenText(zeile), nullptr, vorlagen, &bytes, &kodierung, &verlust)) {
+    RohSetzen(zeile, &bytes, kodierung, verlust);
+  }
+}
+
+std::string_view EdiZeilenRoh(const EdiZeile* zeile) {
+  if (!zeile || !zeile->roh) return {};
+  return {reinterpret_cast<const char*>(zeile->roh + 3), RohLaenge(zeile->roh)};
+}
+
+void EdiListeUmkodieren(EdiZeile* liste, cp437::Kodierung von, cp437::Kodierung nach) {
+  if (von == nach) return;
+  for (EdiZeile* z = liste; z; z = z->naechste) {
+    std::string bytes;
+    bool verlust = false;
+    const bool mit_bytes = cp437::BytesUmkodieren(EdiVorlageVon(z), von, nach, &bytes, &verlust);
+    RohSetzen(z, mit_bytes ? &bytes : nullptr, nach, verlust);
+  }
+}
+
+cp437::Textformat EdiFormat(const EdiText& text) {
+  return {text.kodierung, text.zeilenende, text.bom};
 }
 
 void EdiZeileEinfuegen(EdiZeile*& zeile, uint8_t* text) {
@@ -63,6 +165,7 @@ void EdiZeileEinfuegen(EdiZeile*& zeile, uint8_t* text) {
 void EdiZeileEntfernen(EdiZeile*& zeile) {
   if (!zeile) return;
   EdiTextFreigeben(zeile->text);
+  RohFreigeben(zeile->roh);
   if (zeile->naechste) zeile->naechste->vorige = zeile->vorige;
   if (zeile->vorige) zeile->vorige->naechste = zeile->naechste;
   delete zeile;
@@ -75,6 +178,7 @@ void EdiListeFreigeben(EdiZeile*& zeile) {
   while (zeile) {
     EdiZeile* weiter = zeile->naechste;
     EdiTextFreigeben(zeile->text);
+    RohFreigeben(zeile->roh);
     delete zeile;
     dos::SpeicherGeben(sizeof(EdiZeile));
     ZeilenZaehlen(-1);
@@ -93,67 +197,195 @@ bool EdiZeilenFrei(int n) { return Edi().zeilen + n <= kMaxZeilen; }
 
 int EdiZeilenAnzahl() { return Edi().zeilen; }
 
-EdiText EdiTextAusBytes(std::string_view roh, bool* vollstaendig) {
-  // Nothing after a Ctrl-Z belongs to the text, so it cannot decide the
-  // encoding either.
-  if (const size_t ende = roh.find(static_cast<char>(kCtrlZ)); ende != roh.npos)
-    roh = roh.substr(0, ende);
-  EdiText text;
-  const std::string inhalt = cp437::TextAusDatei(roh, &text.kodierung);
-  const size_t n = inhalt.size();
-  EdiZeile* letzte = nullptr;
-  size_t pos = 0;
-  bool erster = true;
-  if (vollstaendig) *vollstaendig = true;
-  // The lines of this text are counted on their own: the text it replaces
-  // may still be there while it is read.
-  int zeilen = 0;
-  while (pos < n) {
-    if (EdiFreierSpeicher() < EdiSpeicherReserve || zeilen == kMaxZeilen) {
-      text.unvollstaendig = true;
-      if (vollstaendig) *vollstaendig = false;
-      break;
+namespace {
+
+void FormatSetzen(EdiText& text, const cp437::Textformat& format) {
+  text.kodierung = format.kodierung;
+  text.zeilenende = format.zeilenende;
+  text.bom = format.bom;
+}
+
+// Appends the lines of roh from *pos on to the text, as the reader cuts them
+// (`alles`: roh holds the rest of the file). False at the memory reserve or
+// the line limit; *mehr when the bytes ran out before the file did. The
+// lines of this text are counted in *zeilen on their own: the text it
+// replaces may still be there while it is read.
+bool ZeilenAnhaengen(std::string_view roh, size_t* pos, bool alles, cp437::Zeilenschnitt& schnitt,
+                     cp437::Kodierung kodierung, EdiText& text, EdiZeile*& letzte, int* zeilen,
+                     bool* mehr) {
+  *mehr = false;
+  cp437::Dateizeile zeile;
+  for (;;) {
+    if (*pos >= roh.size() && alles) return true;
+    if (EdiFreierSpeicher() < EdiSpeicherReserve || *zeilen == kMaxZeilen) return false;
+    switch (schnitt.Naechste(roh, pos, alles, &zeile)) {
+      case cp437::Zeilenschnitt::Ergebnis::Ende:
+        return true;
+      case cp437::Zeilenschnitt::Ergebnis::MehrBytes:
+        *mehr = true;
+        return true;
+      case cp437::Zeilenschnitt::Ergebnis::Zeile:
+        break;
     }
-    if (!erster && static_cast<uint8_t>(inhalt[pos]) == kCR) {
-      ++pos;
-      if (pos < n && static_cast<uint8_t>(inhalt[pos]) == kLF) ++pos;
+    EdiZeileEinfuegen(letzte, EdiTextAnlegen(zeile.text));
+    ++*zeilen;
+    if (!zeile.genau) {
+      letzte->roh = RohAnlegen(roh.substr(zeile.roh_anfang, zeile.roh_laenge), kodierung);
     }
-    erster = false;
-    const size_t anfang = pos;
-    while (pos < n && pos - anfang < kMaxZeile && static_cast<uint8_t>(inhalt[pos]) != kCR) ++pos;
-    EdiZeileEinfuegen(letzte,
-                      EdiTextAnlegen(std::string_view(inhalt).substr(anfang, pos - anfang)));
-    ++zeilen;
     if (!text.erste) text.erste = letzte;
   }
+}
+
+ssize_t Lies(int fd, char* wohin, size_t n) {
+  for (;;) {
+    const ssize_t r = ::read(fd, wohin, n);
+    if (r >= 0 || errno != EINTR) return r;
+  }
+}
+
+}  // namespace
+
+EdiText EdiTextAusBytes(std::string_view roh, bool* vollstaendig, cp437::Kodierung unentschieden) {
+  // Nothing after a Ctrl-Z belongs to the text, so it cannot decide the
+  // format either.
+  if (const void* ende = std::memchr(roh.data(), kCtrlZ, roh.size()))
+    roh = roh.substr(0, static_cast<size_t>(static_cast<const char*>(ende) - roh.data()));
+  EdiText text;
+  const cp437::Textformat format = cp437::FormatErkennen(roh, unentschieden);
+  FormatSetzen(text, format);
+  cp437::Zeilenschnitt schnitt(format);
+  EdiZeile* letzte = nullptr;
+  size_t pos = cp437::TextAnfang(roh, format);
+  bool mehr = false;
+  int zeilen = 0;
+  text.unvollstaendig =
+      !ZeilenAnhaengen(roh, &pos, true, schnitt, format.kodierung, text, letzte, &zeilen, &mehr);
+  if (vollstaendig) *vollstaendig = !text.unvollstaendig;
   return text;
 }
 
-std::string EdiTextAlsBytes(const EdiText& text) {
-  std::string bytes;
-  for (const EdiZeile* z = text.erste; z; z = z->naechste) {
-    bytes += EdiZeilenText(z);
-    if (z->naechste) bytes += "\r\n";
+bool EdiTextLesen(const std::string& name, EdiText* text, std::string* grund,
+                  cp437::Kodierung unentschieden) {
+  const int fd = dos::OeffneZumLesen(name, grund);
+  if (fd < 0) return false;
+  // Read twice through one buffer, to decide the format and then to cut
+  // the lines: a large file is never in memory beside its text.
+  constexpr size_t kStueck = size_t{256} * 1024;
+  std::string puffer(kStueck, '\0');
+  cp437::Formaterkennung erkennung;
+  size_t laenge = 0;  // the bytes before a Ctrl-Z
+  for (;;) {
+    const ssize_t r = Lies(fd, puffer.data(), kStueck);
+    if (r < 0) {
+      if (grund) *grund = std::strerror(errno);
+      ::close(fd);
+      return false;
+    }
+    if (r == 0) break;
+    std::string_view stueck(puffer.data(), static_cast<size_t>(r));
+    const void* strg_z = std::memchr(stueck.data(), kCtrlZ, stueck.size());
+    if (strg_z)
+      stueck =
+          stueck.substr(0, static_cast<size_t>(static_cast<const char*>(strg_z) - stueck.data()));
+    erkennung.Weiter(stueck);
+    laenge += stueck.size();
+    if (strg_z) break;
   }
-  return cp437::TextFuerDatei(bytes, text.kodierung);
+  const auto zurueck = [&] {
+    if (::lseek(fd, 0, SEEK_SET) == 0) return true;
+    if (grund) *grund = std::strerror(errno);
+    ::close(fd);
+    return false;
+  };
+  if (!zurueck()) return false;
+  // A file that is not UTF-8 is read once more to tell Latin-1 from code
+  // page 437 by its words.
+  if (erkennung.BrauchtZaehlung()) {
+    for (size_t gezaehlt = 0; gezaehlt < laenge;) {
+      const ssize_t r = Lies(fd, puffer.data(), std::min(kStueck, laenge - gezaehlt));
+      if (r <= 0) break;
+      erkennung.Zaehlen(std::string_view(puffer.data(), static_cast<size_t>(r)));
+      gezaehlt += static_cast<size_t>(r);
+    }
+    if (!zurueck()) return false;
+  }
+  // The old lines go first, so that the new text has their memory.
+  EdiTextFreigeben(*text);
+  const cp437::Textformat format = erkennung.Ergebnis(unentschieden);
+  FormatSetzen(*text, format);
+  text->herkunft = name;
+  cp437::Zeilenschnitt schnitt(format);
+  EdiZeile* letzte = nullptr;
+  size_t da = 0, pos = 0, gelesen = 0;
+  int zeilen = 0;
+  for (bool erstes = true;; erstes = false) {
+    // What is left goes to the front, then the buffer is filled.
+    std::memmove(puffer.data(), puffer.data() + pos, da - pos);
+    da -= pos;
+    pos = 0;
+    while (da < kStueck && gelesen < laenge) {
+      const ssize_t r = Lies(fd, puffer.data() + da, std::min(kStueck - da, laenge - gelesen));
+      if (r <= 0) {
+        // The file changed since it was looked at, or cannot be read any
+        // more: the text holds what was read and is not saved over it
+        // without a question.
+        laenge = gelesen;
+        text->unvollstaendig = true;
+        break;
+      }
+      da += static_cast<size_t>(r);
+      gelesen += static_cast<size_t>(r);
+    }
+    const std::string_view roh(puffer.data(), da);
+    if (erstes) pos = cp437::TextAnfang(roh, format);
+    bool mehr = false;
+    if (!ZeilenAnhaengen(roh, &pos, gelesen == laenge, schnitt, format.kodierung, *text, letzte,
+                         &zeilen, &mehr)) {
+      text->unvollstaendig = true;
+      break;
+    }
+    if (!mehr) break;
+  }
+  ::close(fd);
+  return true;
+}
+
+std::string EdiTextAlsBytes(const EdiText& text, bool* verlust) {
+  std::string bytes;
+  size_t groesse = text.bom ? 3 : 0;
+  for (const EdiZeile* z = text.erste; z; z = z->naechste) {
+    groesse += (z->roh ? RohLaenge(z->roh) : EdiZeilenText(z).size()) + 2;
+  }
+  bytes.reserve(text.kodierung == cp437::Kodierung::Utf8 ? groesse + groesse / 4 : groesse);
+  if (text.bom) bytes += "\xEF\xBB\xBF";
+  const std::string_view ende = text.zeilenende == cp437::Zeilenende::Lf ? "\n" : "\r\n";
+  for (const EdiZeile* z = text.erste; z; z = z->naechste) {
+    if (z->roh) {
+      const std::string_view eigen = EdiZeilenRoh(z);
+      bytes += eigen;
+      // Bytes with a stand-in lost a character of the line.
+      if (verlust && (RohVerlust(z->roh) || RohKodierung(z->roh) != text.kodierung))
+        *verlust = true;
+    } else {
+      cp437::TextKodieren(EdiZeilenText(z), text.kodierung, &bytes, verlust);
+    }
+    if (z->naechste) bytes += ende;
+  }
+  return bytes;
 }
 
 std::string EdiSystemname(const std::string& name) { return cp437::NachUtf8(name); }
 
 std::string EdiAnzeigename(const std::string& name) { return cp437::Anzeigename(name); }
 
-bool EdiDateiLesen(const std::string& name, EdiText* text) {
-  std::string roh, grund;
-  if (!dos::LiesDatei(name, &roh, &grund)) {
+bool EdiDateiLesen(const std::string& name, EdiText* text, cp437::Kodierung unentschieden) {
+  std::string grund;
+  if (!EdiTextLesen(name, text, &grund, unentschieden)) {
     if (auto& m = Edi().meldung)
       m("Datei " + EdiAnzeigename(name) + " kann nicht gelesen werden: " + cp437::AusUtf8(grund),
         meldeart::Fehler);
     return false;
   }
-  EdiText neu = EdiTextAusBytes(roh);
-  neu.herkunft = name;
-  EdiTextFreigeben(*text);
-  *text = std::move(neu);
   return true;
 }
 
@@ -169,13 +401,19 @@ bool EdiBytesSchreiben(const std::string& name, std::string_view bytes) {
   return true;
 }
 
-bool EdiDateiSchreiben(const std::string& name, const EdiText& text) {
+bool EdiDateiSchreiben(const std::string& name, const EdiText& text, bool fragen) {
+  auto& f = Edi().frage;
   if (text.unvollstaendig && dos::GleicheDatei(name, text.herkunft)) {
-    auto& f = Edi().frage;
     if (!f || !f("Der Text wurde nicht vollst\x84ndig geladen. Trotzdem speichern? (J/N)"))
       return false;
   }
-  return EdiBytesSchreiben(name, EdiTextAlsBytes(text));
+  bool verlust = false;
+  const std::string bytes = EdiTextAlsBytes(text, &verlust);
+  if (verlust && fragen) {
+    if (!f || !f("Einige Zeichen kennt die Kodierung der Datei nicht. Trotzdem speichern? (J/N)"))
+      return false;
+  }
+  return EdiBytesSchreiben(name, bytes);
 }
 
 }  // namespace editor

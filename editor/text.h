@@ -4,18 +4,20 @@
 // counted against the memory budget of platform/dos, so the free-memory
 // figure the editor guards is the real cost of the text.
 //
-// Text files: lines end with CR or CR LF (a lone LF is an ordinary
-// character), a Ctrl-Z ends the text, a line longer than 255 characters is
-// cut into pieces. A file that is valid UTF-8 with non-ASCII characters is
-// converted when read and written back as UTF-8; every other file is taken
-// byte for byte.
+// Text files are read and written as platform/cp437/textdatei.h describes
+// (code page 437 byte for byte, UTF-8, Latin-1; CR LF or, in a Linux text
+// file, LF). A line whose file bytes are not just its text in the file's
+// encoding keeps them beside its text, also counted, so that a save writes
+// back what the user did not change.
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "platform/cp437/cp437.h"
+#include "platform/cp437/textdatei.h"
 
 namespace editor {
 
@@ -30,6 +32,10 @@ constexpr int kMaxZeilen = 65000;
 
 struct EdiZeile {
   uint8_t* text = nullptr;  // length byte, then the bytes; exactly 1 + length
+  // The file bytes the text stands for, where they are not the text written
+  // in the file's encoding: that encoding, two length bytes (low first),
+  // the bytes. None for most lines.
+  uint8_t* roh = nullptr;
   EdiZeile* naechste = nullptr;
   EdiZeile* vorige = nullptr;
 };
@@ -40,6 +46,8 @@ struct EdiZeile {
 struct EdiText {
   EdiZeile* erste = nullptr;
   cp437::Kodierung kodierung = cp437::Kodierung::Bytes;
+  cp437::Zeilenende zeilenende = cp437::Zeilenende::CrLf;
+  bool bom = false;  // a UTF-8 byte-order mark begins the file
   // Loading stopped at the memory reserve: the file holds more than the text.
   bool unvollstaendig = false;
   // The file the text was read from (system name), for the question before
@@ -54,8 +62,32 @@ void EdiTextFreigeben(uint8_t*& text);
 std::string_view EdiTextInhalt(const uint8_t* text);
 // The line's text (empty for none).
 std::string_view EdiZeilenText(const EdiZeile* zeile);
-// Gives the line a new exact-size text, releasing the old one.
-void EdiZeileSetzen(EdiZeile* zeile, std::string_view s);
+// Gives the line a new exact-size text, releasing the old one. The file bytes
+// of the characters that stay as they were (in the line itself, else in
+// `weitere`, lines or parts of lines the new text took characters from) are
+// kept with it.
+void EdiZeileSetzen(EdiZeile* zeile, std::string_view s,
+                    std::span<const cp437::Vorlage> weitere = {});
+// A line's text and file bytes, for EdiZeileSetzen and EdiBytesUebernehmen
+// (valid while the line stays as it is).
+cp437::Vorlage EdiVorlageVon(const EdiZeile* zeile);
+// The same as a copy of its own.
+struct EdiVorlage {
+  std::string text, roh;
+  cp437::Kodierung kodierung = cp437::Kodierung::Bytes;
+  cp437::Vorlage Sicht() const { return {text, roh, kodierung}; }
+};
+EdiVorlage EdiVorlageKopie(const EdiZeile* zeile);
+// A new line made of characters of other lines (a split, a copied block)
+// takes their file bytes, as EdiZeileSetzen does.
+void EdiBytesUebernehmen(EdiZeile* zeile, std::span<const cp437::Vorlage> vorlagen);
+// The line's own file bytes (empty: its text written in the encoding).
+std::string_view EdiZeilenRoh(const EdiZeile* zeile);
+// Lines read from a file in `von` (a block file) made ready for a text in
+// `nach`: their file bytes converted.
+void EdiListeUmkodieren(EdiZeile* liste, cp437::Kodierung von, cp437::Kodierung nach);
+// The format the text's file is written in.
+cp437::Textformat EdiFormat(const EdiText& text);
 
 // Links a new line holding text (already its own allocation) directly after
 // zeile, or alone when zeile is none; zeile then refers to the new line.
@@ -76,27 +108,39 @@ bool EdiZeilenFrei(int n = 1);
 int EdiZeilenAnzahl();
 
 // File bytes to lines, as a file is read: stops before a line when the free
-// memory is below the reserve (*vollstaendig false then).
-EdiText EdiTextAusBytes(std::string_view roh, bool* vollstaendig = nullptr);
-// The lines as file bytes in the text's encoding: CR LF after every line but
-// the last.
-std::string EdiTextAlsBytes(const EdiText& text);
+// memory is below the reserve (*vollstaendig false then). `unentschieden`:
+// the encoding of a file that could be code page 437 or Latin-1 alike.
+EdiText EdiTextAusBytes(std::string_view roh, bool* vollstaendig = nullptr,
+                        cp437::Kodierung unentschieden = cp437::Kodierung::Bytes);
+// The lines as file bytes in the text's format: its line end after every
+// line but the last. *verlust: a character the encoding cannot hold (written
+// as its nearest form).
+std::string EdiTextAlsBytes(const EdiText& text, bool* verlust = nullptr);
 
 // File names are the system's, byte for byte, from where they come in (the
 // command line, the load dialog, a name typed, which EdiSystemname turns
 // into the system's spelling) to the open and the save; they are converted
 // only to be shown (EdiAnzeigename).
 //
-// Reads the file into a new text in *text; the old content of *text is released. On an error the
-// user is told (file name and reason), *text stays as it was, and the result
-// is false.
-bool EdiDateiLesen(const std::string& name, EdiText* text);
+// Reads the file into a new text in *text; the old content of *text is
+// released once the file has been read through (before the new lines are
+// made, so that they have its memory). A file that cannot be opened or read
+// leaves *text as it was: false, and *grund says why. The file goes through
+// one buffer, twice (its format decided, then its lines cut), so a large
+// file is never in memory beside its text.
+bool EdiTextLesen(const std::string& name, EdiText* text, std::string* grund,
+                  cp437::Kodierung unentschieden = cp437::Kodierung::Bytes);
+// The same, and on an error the user is told (file name and reason).
+bool EdiDateiLesen(const std::string& name, EdiText* text,
+                   cp437::Kodierung unentschieden = cp437::Kodierung::Bytes);
 // Writes the text to the file as every file is saved (platform/dos/dateien.h:
 // whole or not at all, a write-protected file refused). A text that
-// did not load completely asks before it is saved over its own file; "no"
+// did not load completely asks before it is saved over its own file, and a
+// text with characters its encoding cannot hold asks before any save; "no"
 // writes nothing. On an error the user is told and the old file stays whole.
-// True when the file was written.
-bool EdiDateiSchreiben(const std::string& name, const EdiText& text);
+// True when the file was written. `fragen` false: the file is the program's
+// own (read aloud), nothing is asked about lost characters.
+bool EdiDateiSchreiben(const std::string& name, const EdiText& text, bool fragen = true);
 // Writes bytes (already in the wanted encoding) the same way; errors are told
 // as for EdiDateiSchreiben. Used for block files.
 bool EdiBytesSchreiben(const std::string& name, std::string_view bytes);

@@ -68,37 +68,83 @@ struct DateiFall {
   const char* name;
   std::string hinein;
   std::vector<std::string> zeilen;
-  std::string heraus;
+  std::string heraus;      // saved without an edit
+  std::string bearbeitet;  // saved after an X was typed at the start of the first line
 };
 
+// Every kind of text file: its lines in the editor, the bytes saved as it
+// was read, and after an edit of its first line.
 TEST_F(EdiTextTest, FileBytesBecomeLinesAndGoBackOut) {
   const DateiFall faelle[] = {
-      {"final CR LF gives an empty last line", "A\r\nB\r\n", {"A", "B", ""}, "A\r\nB\r\n"},
-      {"no final line end", "A\r\nB", {"A", "B"}, "A\r\nB"},
-      {"a lone LF is a character", "A\nB", {"A\nB"}, "A\nB"},
-      {"a lone CR ends a line", "A\rB", {"A", "B"}, "A\r\nB"},
-      {"CR CR LF gives an empty line", "A\r\r\nB", {"A", "", "B"}, "A\r\n\r\nB"},
-      {"leading line end", "\r\nA", {"", "A"}, "\r\nA"},
+      // Code page 437 with CR LF: byte for byte as DOS reads them.
+      {"final CR LF gives an empty last line",
+       "A\r\nB\r\n",
+       {"A", "B", ""},
+       "A\r\nB\r\n",
+       "XA\r\nB\r\n"},
+      {"no final line end", "A\r\nB", {"A", "B"}, "A\r\nB", "XA\r\nB"},
+      {"a lone CR ends a line", "A\rB", {"A", "B"}, "A\r\nB", "XA\r\nB"},
+      {"CR CR LF gives an empty line", "A\r\r\nB", {"A", "", "B"}, "A\r\n\r\nB", "XA\r\n\r\nB"},
+      {"leading line end", "\r\nA", {"", "A"}, "\r\nA", "X\r\nA"},
       {"600 characters are cut at 255",
        X(600),
        {X(255), X(255), X(90)},
-       X(255) + "\r\n" + X(255) + "\r\n" + X(90)},
+       X(255) + "\r\n" + X(255) + "\r\n" + X(90),
+       "X" + X(254) + "\r\n" + X(255) + "\r\n" + X(90)},
       {"510 characters and CR LF: no empty line",
        X(510) + "\r\nC",
        {X(255), X(255), "C"},
-       X(255) + "\r\n" + X(255) + "\r\nC"},
-      {"255 characters then CR LF", X(255) + "\r\nB", {X(255), "B"}, X(255) + "\r\nB"},
+       X(255) + "\r\n" + X(255) + "\r\nC",
+       "X" + X(254) + "\r\n" + X(255) + "\r\nC"},
+      {"255 characters then CR LF",
+       X(255) + "\r\nB",
+       {X(255), "B"},
+       X(255) + "\r\nB",
+       "X" + X(254) + "\r\nB"},
       {"Ctrl-Z ends the text",
        "AB\x1A"
        "CD",
        {"AB"},
-       "AB"},
-      {"empty file", "", {}, ""},
+       "AB",
+       "XAB"},
+      {"empty file", "", {}, "", ""},
       {"starts with Ctrl-Z",
        "\x1A"
        "A\r\n",
        {},
+       "",
        ""},
+      {"not UTF-8: byte for byte",
+       "\x84\xE1\r\n\x81",
+       {"\x84\xE1", "\x81"},
+       "\x84\xE1\r\n\x81",
+       "X\x84\xE1\r\n\x81"},
+      {"code page 437 with German words",
+       "Gr\x94\xE1"
+       "e\r\nf\x81r",
+       {"Gr\x94\xE1"
+        "e",
+        "f\x81r"},
+       "Gr\x94\xE1"
+       "e\r\nf\x81r",
+       "XGr\x94\xE1"
+       "e\r\nf\x81r"},
+      // Linux text files: LF and no CR.
+      {"LF ends the lines", "A\nB", {"A", "B"}, "A\nB", "XA\nB"},
+      {"a final LF stays", "A\nB\n", {"A", "B", ""}, "A\nB\n", "XA\nB\n"},
+      {"LF LF gives an empty line", "A\n\nB", {"A", "", "B"}, "A\n\nB", "XA\n\nB"},
+      {"a long LF line is cut with LF",
+       X(300) + "\n",
+       {X(255), X(45), ""},
+       X(255) + "\n" + X(45) + "\n",
+       "X" + X(254) + "\n" + X(45) + "\n"},
+      // Mixed: a CR anywhere, and a lone LF is a character as DOS reads it.
+      {"CR LF and a lone LF",
+       "A\r\nB\nC\r\n",
+       {"A", "B\nC", ""},
+       "A\r\nB\nC\r\n",
+       "XA\r\nB\nC\r\n"},
+      // UTF-8, with and without a byte-order mark.
       {"UTF-8 converted and written back",
        "Stra\xC3\x9F"
        "e\r\n\xC3\x9C"
@@ -109,13 +155,72 @@ TEST_F(EdiTextTest, FileBytesBecomeLinesAndGoBackOut) {
         "ber"},
        "Stra\xC3\x9F"
        "e\r\n\xC3\x9C"
+       "ber",
+       "XStra\xC3\x9F"
+       "e\r\n\xC3\x9C"
        "ber"},
       {"UTF-8 line of 300 characters cut at 255",
        Utf8Ae(300),
        {X(255, '\x84'), X(45, '\x84')},
-       Utf8Ae(255) + "\r\n" + Utf8Ae(45)},
-      {"not UTF-8: byte for byte", "\x84\xE1\r\n\x81", {"\x84\xE1", "\x81"}, "\x84\xE1\r\n\x81"},
-      {"UTF-8 before a Ctrl-Z, garbage after", "\xC3\xA4\x1A\xFF", {"\x84"}, "\xC3\xA4"},
+       Utf8Ae(255) + "\r\n" + Utf8Ae(45),
+       "X" + Utf8Ae(254) + "\r\n" + Utf8Ae(45)},
+      {"UTF-8 before a Ctrl-Z, garbage after",
+       "\xC3\xA4\x1A\xFF",
+       {"\x84"},
+       "\xC3\xA4",
+       "X\xC3\xA4"},
+      {"a byte-order mark is kept and not shown",
+       "\xEF\xBB\xBF"
+       "Gr\xC3\xBC\xC3\x9F"
+       "e\n",
+       {"Gr\x81\xE1"
+        "e",
+        ""},
+       "\xEF\xBB\xBF"
+       "Gr\xC3\xBC\xC3\x9F"
+       "e\n",
+       "\xEF\xBB\xBFXGr\xC3\xBC\xC3\x9F"
+       "e\n"},
+      {"typographic characters: shown as their forms, written as they were",
+       "\xE2\x80\x9EJa\xE2\x80\x9C \xE2\x80\x93 5 \xE2\x82\xAC\xE2\x80\xA6\n\xE2\x80\x9A"
+       "a\xE2\x80\x98",
+       {"\"Ja\" - 5 Euro...", "'a'"},
+       "\xE2\x80\x9EJa\xE2\x80\x9C \xE2\x80\x93 5 \xE2\x82\xAC\xE2\x80\xA6\n\xE2\x80\x9A"
+       "a\xE2\x80\x98",
+       "X\xE2\x80\x9EJa\xE2\x80\x9C \xE2\x80\x93 5 \xE2\x82\xAC\xE2\x80\xA6\n\xE2\x80\x9A"
+       "a\xE2\x80\x98"},
+      {"a character without a form, and decomposed umlauts",
+       "Hallo \xF0\x9F\x99\x82 Mu\xCC\x88ller",
+       {"Hallo \xFE M\x81ller"},
+       "Hallo \xF0\x9F\x99\x82 Mu\xCC\x88ller",
+       "XHallo \xF0\x9F\x99\x82 Mu\xCC\x88ller"},
+      // Latin-1, and Windows-1252 with its quotes, dashes and euro.
+      {"Latin-1",
+       "Gr\xF6\xDF"
+       "e\nf\xFCr",
+       {"Gr\x94\xE1"
+        "e",
+        "f\x81r"},
+       "Gr\xF6\xDF"
+       "e\nf\xFCr",
+       "XGr\xF6\xDF"
+       "e\nf\xFCr"},
+      {"Windows-1252",
+       "\x84Gr\xF6\xDF"
+       "e\x93 \x96 5 \x80\r\n",
+       {"\"Gr\x94\xE1"
+        "e\" - 5 Euro",
+        ""},
+       "\x84Gr\xF6\xDF"
+       "e\x93 \x96 5 \x80\r\n",
+       "X\x84Gr\xF6\xDF"
+       "e\x93 \x96 5 \x80\r\n"},
+      // Could be either: code page 437 as specified.
+      {"ambiguous: Windows-1252 quotes alone",
+       "\x84Ja\x93",
+       {"\x84Ja\x93"},
+       "\x84Ja\x93",
+       "X\x84Ja\x93"},
   };
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.name);
@@ -127,9 +232,73 @@ TEST_F(EdiTextTest, FileBytesBecomeLinesAndGoBackOut) {
     EXPECT_FALSE(t.unvollstaendig);
     ASSERT_TRUE(EdiDateiSchreiben(Pfad("aus.txt"), t));
     EXPECT_EQ(Lies(Pfad("aus.txt")), f.heraus);
+    if (t.erste) {
+      auto& z = Edi();
+      z.aktuelle = t.erste;
+      z.EdiZeilenpuffer = "X" + std::string(EdiZeilenText(t.erste));
+      EdiZeileSichern();
+      ASSERT_TRUE(EdiDateiSchreiben(Pfad("aus.txt"), t));
+      EXPECT_EQ(Lies(Pfad("aus.txt")), f.bearbeitet);
+      z.aktuelle = nullptr;
+    }
     EdiTextFreigeben(t);
   }
   EXPECT_TRUE(meldungen_.empty());
+  EXPECT_TRUE(fragen_.empty());
+}
+
+// A file larger than the reader's buffer gives what its bytes give at once:
+// the format decided by bytes far in (a CR, a byte that is no UTF-8, the
+// only Latin-1 word), characters and line ends across the buffer's end.
+TEST_F(EdiTextTest, ALargeFileReadsAsItsBytesDo) {
+  std::string zeilen;
+  for (int i = 0; zeilen.size() < 600 * 1024; ++i) {
+    zeilen += "Zeile " + std::to_string(i) + std::string(static_cast<size_t>(i % 13), 'x');
+    zeilen += i % 5 == 0 ? "\xE2\x80\x9EJa\xE2\x80\x9C gr\xC3\xBC\xC3\x9F"
+                           "e a\xCC\x88\n"
+                         : "\n";
+  }
+  struct Fall {
+    const char* name;
+    std::string spaeter;  // put in after 300 KB
+  };
+  const Fall faelle[] = {
+      {"UTF-8 with LF throughout", ""},
+      {"a CR far in: CR LF rules", "\r"},
+      {"a byte that is no UTF-8 far in", "\xFF"},
+      {"a Ctrl-Z far in", "\x1A"},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    std::string datei = zeilen;
+    datei.insert(300 * 1024, f.spaeter);
+    Schreib(Pfad("gross.txt"), datei);
+    EdiText gelesen;
+    ASSERT_TRUE(EdiDateiLesen(Pfad("gross.txt"), &gelesen));
+    EdiText bytes = EdiTextAusBytes(datei);
+    EXPECT_EQ(EdiFormat(gelesen), EdiFormat(bytes));
+    EXPECT_EQ(Zeilen(gelesen), Zeilen(bytes));
+    size_t mit_roh = 0;
+    for (const EdiZeile *a = gelesen.erste, *b = bytes.erste; a && b;
+         a = a->naechste, b = b->naechste) {
+      ASSERT_EQ(EdiZeilenRoh(a), EdiZeilenRoh(b));
+      mit_roh += a->roh != nullptr;
+    }
+    EXPECT_EQ(mit_roh > 0, gelesen.kodierung == cp437::Kodierung::Utf8);
+    EXPECT_FALSE(gelesen.unvollstaendig);
+    EXPECT_EQ(EdiTextAlsBytes(gelesen), EdiTextAlsBytes(bytes));
+    EdiTextFreigeben(gelesen);
+    EdiTextFreigeben(bytes);
+  }
+  // Latin-1 known only by a word in the second half.
+  std::string latin1(400 * 1024, 'a');
+  for (size_t i = 80; i < latin1.size(); i += 81) latin1[i] = '\n';
+  latin1 += "f\xFCr\n";
+  Schreib(Pfad("latin.txt"), latin1);
+  EdiText t;
+  ASSERT_TRUE(EdiDateiLesen(Pfad("latin.txt"), &t));
+  EXPECT_EQ(t.kodierung, cp437::Kodierung::Latin1);
+  EdiTextFreigeben(t);
 }
 
 TEST_F(EdiTextTest, EveryLineTextIsAnExactSizeAllocation) {
@@ -140,6 +309,60 @@ TEST_F(EdiTextTest, EveryLineTextIsAnExactSizeAllocation) {
   EXPECT_EQ(vorher - dos::FreierSpeicher(), 2 * sizeof(EdiZeile) + 7 + 1);
   EdiTextFreigeben(t);
   EXPECT_EQ(dos::FreierSpeicher(), vorher);
+}
+
+// A line that keeps its file bytes counts them too; an edit that leaves
+// nothing special gives them back.
+TEST_F(EdiTextTest, KeptFileBytesAreCountedAndGoWithWhatNeedsThem) {
+  const uint64_t vorher = dos::FreierSpeicher();
+  Schreib(Pfad("t.txt"), "\xE2\x80\x9EJa\xE2\x80\x9C\nnein");
+  EdiText t;
+  ASSERT_TRUE(EdiDateiLesen(Pfad("t.txt"), &t));
+  EXPECT_EQ(EdiZeilenRoh(t.erste), "\xE2\x80\x9EJa\xE2\x80\x9C");
+  EXPECT_EQ(EdiZeilenRoh(t.erste->naechste), "");
+  EXPECT_EQ(vorher - dos::FreierSpeicher(), 2 * sizeof(EdiZeile) + (1 + 4) + (3 + 8) + (1 + 4));
+  EdiZeileSetzen(t.erste, "Ja");
+  EXPECT_EQ(EdiZeilenRoh(t.erste), "");
+  EXPECT_EQ(vorher - dos::FreierSpeicher(), 2 * sizeof(EdiZeile) + (1 + 2) + (1 + 4));
+  EdiTextFreigeben(t);
+  EXPECT_EQ(dos::FreierSpeicher(), vorher);
+}
+
+// Lines of a block file in another encoding: what the text's encoding
+// lacks is its stand-in, and the save asks first.
+TEST_F(EdiTextTest, LinesFromAnotherEncodingAskBeforeTheyLoseACharacter) {
+  Schreib(Pfad("latin.txt"), "f\xFCr\n");
+  Schreib(Pfad("block.txt"),
+          "\xE2\x80\x9E"
+          "a\xE2\x80\x9C \xF0\x9F\x99\x82");
+  EdiText t, block;
+  ASSERT_TRUE(EdiDateiLesen(Pfad("latin.txt"), &t));
+  ASSERT_TRUE(EdiDateiLesen(Pfad("block.txt"), &block));
+  ASSERT_EQ(t.kodierung, cp437::Kodierung::Latin1);
+  EdiListeUmkodieren(block.erste, block.kodierung, t.kodierung);
+  EXPECT_EQ(EdiZeilenRoh(block.erste),
+            "\x84"
+            "a\x93 ?");
+  // Put behind the text's last line.
+  t.erste->naechste->naechste = block.erste;
+  block.erste->vorige = t.erste->naechste;
+  block.erste = nullptr;
+  antwort_ = false;
+  EXPECT_FALSE(EdiDateiSchreiben(Pfad("aus.txt"), t));
+  ASSERT_EQ(fragen_.size(), 1u);
+  EXPECT_EQ(fragen_[0],
+            "Einige Zeichen kennt die Kodierung der Datei nicht. Trotzdem speichern? (J/N)");
+  EXPECT_FALSE(fs::exists(Pfad("aus.txt")));
+  antwort_ = true;
+  EXPECT_TRUE(EdiDateiSchreiben(Pfad("aus.txt"), t));
+  EXPECT_EQ(Lies(Pfad("aus.txt")),
+            "f\xFCr\n\n\x84"
+            "a\x93 ?");
+  // Reading aloud (F6) writes its file without asking.
+  EXPECT_TRUE(EdiDateiSchreiben(Pfad("temp"), t, false));
+  EXPECT_EQ(fragen_.size(), 2u);
+  EdiTextFreigeben(t);
+  EdiTextFreigeben(block);
 }
 
 TEST_F(EdiTextTest, ReadingStopsAtTheMemoryReserveAndTheTextIsMarked) {

@@ -52,11 +52,28 @@ void OhneEndblanks(std::string& s) {
 void EdiZeileSichern() {
   auto& z = zustand;
   OhneEndblanks(z.EdiZeilenpuffer);
-  if (z.aktuelle && EdiZeilenText(z.aktuelle) != z.EdiZeilenpuffer)
-    EdiZeileSetzen(z.aktuelle, z.EdiZeilenpuffer);
+  if (z.aktuelle && EdiZeilenText(z.aktuelle) != z.EdiZeilenpuffer) {
+    std::vector<cp437::Vorlage> weitere;
+    for (const EdiVorlage& v : z.puffer_vorlagen) weitere.push_back(v.Sicht());
+    EdiZeileSetzen(z.aktuelle, z.EdiZeilenpuffer, weitere);
+  }
+  z.puffer_vorlagen.clear();
 }
 
-void EdiPufferLaden() { zustand.EdiZeilenpuffer = std::string(EdiZeilenText(zustand.aktuelle)); }
+void EdiPufferLaden() {
+  zustand.EdiZeilenpuffer = std::string(EdiZeilenText(zustand.aktuelle));
+  zustand.puffer_vorlagen.clear();
+}
+
+void EdiPufferVorlage(const EdiZeile* zeile) {
+  if (zeile && zeile->roh) zustand.puffer_vorlagen.push_back(EdiVorlageKopie(zeile));
+}
+
+std::vector<cp437::Vorlage> EdiPufferHerkunft() {
+  std::vector<cp437::Vorlage> v{EdiVorlageVon(zustand.aktuelle)};
+  for (const EdiVorlage& p : zustand.puffer_vorlagen) v.push_back(p.Sicht());
+  return v;
+}
 
 void EdiEinrichten() {
   const int zeilen = zustand.zeilen;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "editor/text.h"
 
@@ -64,8 +65,11 @@ struct EdiZustand {
   EdiText* text = nullptr;
   EdiZeile* aktuelle = nullptr;
   std::string EdiZeilenpuffer;  // the line being edited, up to 255 bytes
-  int spalte = 1;               // 1 to 256
-  int fensterzeile = 1;         // 1 to H
+  // Lines whose characters came into the buffer (a joined line, an inserted
+  // block), so that storing it keeps their file bytes.
+  std::vector<EdiVorlage> puffer_vorlagen;
+  int spalte = 1;        // 1 to 256
+  int fensterzeile = 1;  // 1 to H
   int zeilennummer = 1;
   int versatz = 0;  // text columns scrolled off to the left
   int breite = 80;
@@ -93,10 +97,16 @@ struct EdiZustand {
 EdiZustand& Edi();
 // Stores the line being edited into the current line: trailing blanks are
 // removed from the buffer, and only a buffer that then differs from the
-// stored text replaces it (with an exact-size copy).
+// stored text replaces it (with an exact-size copy, keeping the file bytes of
+// what did not change).
 void EdiZeileSichern();
 // Loads the buffer from the current line's stored text.
 void EdiPufferLaden();
+// Characters of the line came into the buffer: their file bytes go with them.
+void EdiPufferVorlage(const EdiZeile* zeile);
+// Where the buffer's characters come from: the current line as stored, and
+// the lines EdiPufferVorlage named (valid until the buffer is stored).
+std::vector<cp437::Vorlage> EdiPufferHerkunft();
 // Removes trailing blanks (byte 32).
 void OhneEndblanks(std::string& s);
 

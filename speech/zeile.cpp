@@ -10,6 +10,7 @@
 #include "lexicon/lexikon.h"
 #include "platform/audio/abbruch.h"
 #include "platform/cp437/cp437.h"
+#include "platform/cp437/textdatei.h"
 #include "platform/dos/dateien.h"
 #include "platform/dos/dos.h"
 #include "platform/keyboard/tastatur.h"
@@ -27,8 +28,9 @@ constexpr char kGrossAe = '\x8E', kGrossOe = '\x99', kGrossUe = '\x9A', kScharfS
 constexpr int kRatenAbstand = 1000;
 constexpr uint32_t kPauseNachSymbol = 300;
 constexpr uint32_t kPauseNachSatzglied = 400;
-constexpr size_t kZeilenLaenge = 255;
 constexpr char kStrgZ = 26;
+// The longest piece a line is spoken in (a text line of the editor).
+constexpr size_t kZeilenLaenge = 255;
 
 // Symbols named instead of read (18 of them).
 constexpr std::string_view kBuchstabierzeichen = "\"#$%&()*+-/:=[\\]{}";
@@ -239,69 +241,22 @@ bool DateiExistiert(const std::string& name) { return dos::DateiLesbar(name); }
 
 namespace {
 
-// A text file's bytes are looked at this far ahead to decide their encoding
+// A text file's bytes are looked at this far ahead to decide their format
 // (a file that ends within it is decided as a whole); beyond it a file is
 // read in pieces, so that memory stays bounded whatever the input is.
 constexpr size_t kVorschau = size_t{1} << 20;
 constexpr size_t kStueck = size_t{1} << 16;
 
-// Cuts program text into the lines of a text file as it comes, piece by
-// piece: CR or CR LF ends a line (a lone LF is an ordinary character), a
-// line of 255 characters ends there. Each line goes to `zeile`, which says
-// whether to go on.
-class Zeilenschnitt {
- public:
-  explicit Zeilenschnitt(const std::function<bool(std::string&&)>& zeile) : zeile_(zeile) {}
-
-  // False once the receiver has said to stop.
-  bool Weiter(std::string_view text) {
-    for (const char c : text) {
-      if (!weiter_) return false;
-      if (nach_cr_) {
-        nach_cr_ = false;
-        if (c == '\n') continue;
-      }
-      if (c == '\r') {
-        // A CR at the very start ends an empty first line.
-        if (angefangen_ || erste_) Abgeben();
-        angefangen_ = true;
-        nach_cr_ = true;
-      } else {
-        if (angefangen_ && zeile_text_.size() == kZeilenLaenge) Abgeben();
-        angefangen_ = true;
-        zeile_text_ += c;
-      }
-      erste_ = false;
-    }
-    return weiter_;
-  }
-  void Ende() {
-    if (weiter_ && angefangen_) Abgeben();
-    angefangen_ = false;
-  }
-
- private:
-  void Abgeben() {
-    if (weiter_) weiter_ = zeile_(std::move(zeile_text_));
-    zeile_text_.clear();
-  }
-
-  const std::function<bool(std::string&&)>& zeile_;
-  std::string zeile_text_;
-  bool angefangen_ = false;  // a line is open (perhaps still empty)
-  bool nach_cr_ = false;     // an LF now belongs to the line end before it
-  bool erste_ = true;
-  bool weiter_ = true;
-};
-
 // Reads the bytes that lies gives (0 at the end) as a text file and hands
-// over its lines until zeile says to stop.
+// over its lines until zeile says to stop. Without a format, the look ahead
+// decides it.
 void ZeilenLesen(const std::function<std::ptrdiff_t(char*, size_t)>& lies,
-                 const std::function<bool(std::string&&)>& zeile) {
-  Zeilenschnitt schnitt(zeile);
+                 const std::function<bool(std::string&&)>& zeile,
+                 std::optional<cp437::Textformat> format) {
   std::string roh;
   bool ende = false;
-  // Bytes read; false at the end of the text (end of file, Ctrl-Z, error).
+  // Reads until roh holds bis bytes or the text ended (end of file, Ctrl-Z,
+  // an error).
   const auto mehr = [&](size_t bis) {
     const size_t alt = roh.size();
     roh.resize(std::max(bis, alt));
@@ -315,8 +270,6 @@ void ZeilenLesen(const std::function<std::ptrdiff_t(char*, size_t)>& lies,
       da += static_cast<size_t>(n);
     }
     roh.resize(da);
-    // Ctrl-Z never occurs inside a UTF-8 sequence, so the text can end
-    // before the encoding is decided.
     if (const size_t z = roh.find(kStrgZ, alt); z != std::string::npos) {
       roh.resize(z);
       ende = true;
@@ -324,29 +277,25 @@ void ZeilenLesen(const std::function<std::ptrdiff_t(char*, size_t)>& lies,
   };
 
   mehr(kVorschau);
-  if (ende) {
-    schnitt.Weiter(cp437::TextAusDatei(roh, nullptr));
-    schnitt.Ende();
-    return;
-  }
-  // What the look ahead shows decides the rest: a UTF-8 file (or plain
-  // ASCII so far) is converted, bytes that are not UTF-8 staying as they
-  // are; any other file is taken byte for byte.
-  std::string_view vorne(roh);
-  vorne.remove_suffix(cp437::OffenesUtf8Ende(vorne));
-  const bool utf8 = cp437::IstUtf8Text(vorne) ||
-                    std::all_of(vorne.begin(), vorne.end(),
-                                [](char c) { return static_cast<uint8_t>(c) < 0x80; });
+  if (!format) format = cp437::FormatErkennen(roh);
+  cp437::Zeilenschnitt schnitt(*format);
+  size_t pos = cp437::TextAnfang(roh, *format);
+  cp437::Dateizeile gelesen;
   for (;;) {
-    size_t fertig = roh.size();
-    if (utf8 && !ende) fertig -= cp437::OffenesUtf8Ende(roh);
-    const std::string_view stueck(roh.data(), fertig);
-    if (!schnitt.Weiter(utf8 ? cp437::TextAusUtf8Datei(stueck) : std::string(stueck))) return;
-    roh.erase(0, fertig);
-    if (ende) break;
-    mehr(roh.size() + kStueck);
+    switch (schnitt.Naechste(roh, &pos, ende, &gelesen)) {
+      case cp437::Zeilenschnitt::Ergebnis::Ende:
+        return;
+      case cp437::Zeilenschnitt::Ergebnis::Zeile:
+        if (!zeile(std::string(gelesen.text))) return;
+        break;
+      case cp437::Zeilenschnitt::Ergebnis::MehrBytes:
+        // What is left is less than a line can take: keep it, read on.
+        roh.erase(0, pos);
+        pos = 0;
+        mehr(roh.size() + std::max(kStueck, 2 * cp437::Zeilenschnitt::kHoechstensBytes));
+        break;
+    }
   }
-  schnitt.Ende();
 }
 
 // Speaks each line, stopping at a key pressed (looked at between lines).
@@ -357,7 +306,7 @@ bool ZeileSprechen(std::string&& zeile) {
 
 }  // namespace
 
-std::vector<std::string> TextZeilen(std::string_view roh) {
+std::vector<std::string> TextZeilen(std::string_view roh, std::optional<cp437::Textformat> format) {
   std::vector<std::string> zeilen;
   ZeilenLesen(
       [&roh](char* puffer, size_t n) {
@@ -369,7 +318,8 @@ std::vector<std::string> TextZeilen(std::string_view roh) {
       [&zeilen](std::string&& zeile) {
         zeilen.push_back(std::move(zeile));
         return true;
-      });
+      },
+      format);
   return zeilen;
 }
 
@@ -383,7 +333,7 @@ void SprichText(std::string_view roh) {
   tasten::TastenVerwerfen();
 }
 
-void SprichStrom(int fd) {
+void SprichStrom(int fd, std::optional<cp437::Textformat> format) {
   tasten::TastenVerwerfen();
   ZeilenLesen(
       [fd](char* puffer, size_t n) {
@@ -392,11 +342,11 @@ void SprichStrom(int fd) {
           if (r >= 0 || errno != EINTR) return static_cast<std::ptrdiff_t>(r);
         }
       },
-      ZeileSprechen);
+      ZeileSprechen, format);
   tasten::TastenVerwerfen();
 }
 
-void SprichDatei(const std::string& name) {
+void SprichDatei(const std::string& name, std::optional<cp437::Textformat> format) {
   // A file that cannot be opened (missing, or no regular file) speaks
   // nothing; a read error ends the text where it happens.
   const int fd = dos::OeffneZumLesen(name);
@@ -404,7 +354,7 @@ void SprichDatei(const std::string& name) {
     tasten::TastenVerwerfen();
     return;
   }
-  SprichStrom(fd);
+  SprichStrom(fd, format);
   ::close(fd);
 }
 

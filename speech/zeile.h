@@ -6,9 +6,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/cp437/textdatei.h"
 
 namespace speech {
 
@@ -39,21 +42,22 @@ std::string WortAnCursor(std::string_view zeile, int spalte);
 // pressed (looked at between lines; at once while speech stops at once, see
 // platform/audio/abbruch.h). Leaves no key behind. A file that cannot be
 // read, or is no regular file, speaks nothing. The file is read as it is
-// spoken, so any length takes little memory.
-void SprichDatei(const std::string& name);
+// spoken, so any length takes little memory. Its format is the one given,
+// else recognised from its first megabyte (platform/cp437/textdatei.h).
+void SprichDatei(const std::string& name, std::optional<cp437::Textformat> format = {});
 // The same for what an open descriptor gives (standard input: a pipe, a
 // device or a file), read to its end.
-void SprichStrom(int fd);
+void SprichStrom(int fd, std::optional<cp437::Textformat> format = {});
 // True when the name is not empty and the file can be opened for reading.
 bool DateiExistiert(const std::string& name);
 
 // SprichDatei on bytes already read (standard input of the command line):
 // the same lines, the same keyboard handling.
 void SprichText(std::string_view roh);
-// The lines of a text file as the program reads them: ended by CR or CR LF
-// (a lone LF is an ordinary character), nothing after a Ctrl-Z, at most 255
-// characters each (a longer line is cut into pieces), UTF-8 files converted
-// (decided by the first megabyte of a longer file).
-std::vector<std::string> TextZeilen(std::string_view roh);
+// The lines of a text file as the program reads them (the editor's reader
+// gives the same): cut as platform/cp437/textdatei.h says, in the format
+// given or the one recognised from the first megabyte.
+std::vector<std::string> TextZeilen(std::string_view roh,
+                                    std::optional<cp437::Textformat> format = {});
 
 }  // namespace speech

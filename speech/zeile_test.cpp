@@ -254,7 +254,12 @@ TEST(TextZeilen, ZeilenendenUndLaenge) {
       {"A\r\nB\r\n", {"A", "B", ""}},
       {"A\r\nB", {"A", "B"}},
       {"A\rB\r", {"A", "B", ""}},
-      {"A\nB", {"A\nB"}},
+      // A Linux text file: LF ends its lines; with a CR anywhere a lone LF
+      // is an ordinary character.
+      {"A\nB", {"A", "B"}},
+      {"A\nB\n", {"A", "B", ""}},
+      {"\nA", {"", "A"}},
+      {"A\r\nB\nC", {"A", "B\nC"}},
       {"\r\nA", {"", "A"}},
       {"A\r\r\nB", {"A", "", "B"}},
       {"AB\x1A"
@@ -270,7 +275,17 @@ TEST(TextZeilen, ZeilenendenUndLaenge) {
        "e\r\n\xE2\x82\xAC",
        {"Gr\x81\xE1"
         "e",
-        "?"}},
+        "Euro"}},
+      // Its byte-order mark is no character; typographic characters are read
+      // as their nearest forms, one without a form is passed over.
+      {"\xEF\xBB\xBF\xE2\x80\x9EJa\xE2\x80\x9C \xE2\x80\x93 gut\xE2\x80\xA6 \xF0\x9F\x99\x82\n",
+       {"\"Ja\" - gut... \xFE", ""}},
+      // Latin-1 (here with Windows-1252's quotes) is converted too.
+      {"\x84Gr\xF6\xDF"
+       "e\x93\n",
+       {"\"Gr\x94\xE1"
+        "e\"",
+        ""}},
       {std::string(255, 'a') + "\xC3\xA4", {std::string(255, 'a'), "\x84"}},
       // Not valid UTF-8: taken byte for byte.
       {"Gr\x81\xE1"
@@ -298,7 +313,13 @@ TEST(TextZeilen, LangerTextInStuecken) {
        "Gr\xC3\xBC\xC3\x9F"
        "e \xE2\x82\xAC",
        "Gr\x81\xE1"
-       "e ?",
+       "e Euro",
+       ""},
+      {"Latin-1",
+       "Gr\xFC\xDF"
+       "e \x80",
+       "Gr\x81\xE1"
+       "e Euro",
        ""},
       {"code page 437",
        "Gr\x81\xE1"

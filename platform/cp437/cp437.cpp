@@ -70,6 +70,8 @@ constexpr bool AllesErfasst() {
 }
 static_assert(AllesErfasst());
 
+}  // namespace
+
 void HaengeUtf8An(std::string& aus, char32_t z) {
   if (z < 0x80) {
     aus += static_cast<char>(z);
@@ -88,9 +90,7 @@ void HaengeUtf8An(std::string& aus, char32_t z) {
   }
 }
 
-// Decodes one UTF-8 character at pos; returns its length, or 0 when the bytes
-// there are not valid UTF-8.
-size_t DekodiereUtf8(std::string_view s, size_t pos, char32_t* z) {
+size_t LiesUtf8(std::string_view s, size_t pos, char32_t* z) {
   const auto b0 = static_cast<uint8_t>(s[pos]);
   size_t laenge;
   char32_t wert;
@@ -120,8 +120,6 @@ size_t DekodiereUtf8(std::string_view s, size_t pos, char32_t* z) {
   *z = wert;
   return laenge;
 }
-
-}  // namespace
 
 char32_t ZuUnicode(uint8_t byte) { return kTabelle[byte]; }
 
@@ -161,7 +159,7 @@ std::string Umsetzen(std::string_view utf8, bool textdatei) {
   aus.reserve(utf8.size());
   for (size_t pos = 0; pos < utf8.size();) {
     char32_t z;
-    const size_t n = DekodiereUtf8(utf8, pos, &z);
+    const size_t n = LiesUtf8(utf8, pos, &z);
     if (n == 0) {
       aus += utf8[pos++];
       continue;
@@ -182,7 +180,7 @@ std::string Anzeigename(std::string_view systemname) {
   std::string aus;
   for (size_t pos = 0; pos < systemname.size();) {
     char32_t z;
-    const size_t n = DekodiereUtf8(systemname, pos, &z);
+    const size_t n = LiesUtf8(systemname, pos, &z);
     if (n == 0) {
       aus += '?';
       ++pos;
@@ -199,7 +197,7 @@ bool IstUtf8Text(std::string_view roh) {
   bool nicht_ascii = false;
   for (size_t pos = 0; pos < roh.size();) {
     char32_t z;
-    const size_t n = DekodiereUtf8(roh, pos, &z);
+    const size_t n = LiesUtf8(roh, pos, &z);
     if (n == 0) return false;
     if (n > 1) nicht_ascii = true;
     pos += n;
@@ -218,25 +216,6 @@ std::string TextAusDatei(std::string_view roh, Kodierung* kodierung) {
       std::all_of(roh.begin(), roh.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; });
   if (kodierung) *kodierung = ascii ? Kodierung::Utf8 : Kodierung::Bytes;
   return std::string(roh);
-}
-
-std::string TextAusUtf8Datei(std::string_view roh) { return Umsetzen(roh, true); }
-
-size_t OffenesUtf8Ende(std::string_view roh) {
-  for (size_t zurueck = 1; zurueck <= 3 && zurueck <= roh.size(); ++zurueck) {
-    const auto b = static_cast<uint8_t>(roh[roh.size() - zurueck]);
-    if ((b & 0xC0) == 0x80) continue;  // a continuation byte: the start lies further back
-    const size_t laenge = (b & 0xE0) == 0xC0   ? 2
-                          : (b & 0xF0) == 0xE0 ? 3
-                          : (b & 0xF8) == 0xF0 ? 4
-                                               : 1;
-    return laenge > zurueck ? zurueck : 0;
-  }
-  return 0;
-}
-
-std::string TextFuerDatei(std::string_view text, Kodierung kodierung) {
-  return kodierung == Kodierung::Utf8 ? NachUtf8(text) : std::string(text);
 }
 
 }  // namespace cp437

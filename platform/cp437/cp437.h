@@ -38,21 +38,23 @@ std::string Anzeigename(std::string_view systemname);
 // either way); every other file is taken byte for byte.
 bool IstUtf8Text(std::string_view roh);
 
-// How a text file was encoded, so it can be written back the same way.
-enum class Kodierung { Bytes, Utf8 };
+// How a text file was encoded, so it can be written back the same way:
+// code page 437 byte for byte, UTF-8, or Latin-1 with the characters that
+// Windows-1252 puts in 0x80..0x9F (a Latin-1 text has none there, so one
+// reading serves both).
+enum class Kodierung { Bytes, Utf8, Latin1 };
 
-// File bytes to program text, remembering the encoding. In a UTF-8 file the
+// Decodes one UTF-8 character at pos into *z; returns its length, or 0 when
+// the bytes there are not valid UTF-8.
+size_t LiesUtf8(std::string_view s, size_t pos, char32_t* z);
+// Appends the UTF-8 bytes of a character.
+void HaengeUtf8An(std::string& aus, char32_t z);
+
+// A whole file's bytes to program text for a tool that reads a UTF-8 or
+// code page 437 file at once (the editor and the reader aloud keep a file's
+// format, platform/cp437/textdatei.h), remembering which it was. In UTF-8 the
 // pictures that code page 437 shows for its control bytes (☺, ♪, →, §, ¶ ...)
 // become '?': taken as those bytes they would end lines or the whole text.
 std::string TextAusDatei(std::string_view roh, Kodierung* kodierung);
-// The conversion TextAusDatei makes of a UTF-8 file, for a file read piece
-// by piece once its encoding is decided: bytes that are not UTF-8 stay as
-// they are. The piece must not end inside a character.
-std::string TextAusUtf8Datei(std::string_view roh);
-// How many bytes at the end of roh begin a UTF-8 character that goes on
-// beyond it (0 to 3).
-size_t OffenesUtf8Ende(std::string_view roh);
-// Program text to file bytes in the given encoding.
-std::string TextFuerDatei(std::string_view text, Kodierung kodierung);
 
 }  // namespace cp437

@@ -97,11 +97,6 @@ TEST(Cp437, TextFileEncodingRule) {
             "Stra\xE1"
             "e");
   EXPECT_EQ(k, cp437::Kodierung::Utf8);
-  EXPECT_EQ(cp437::TextFuerDatei("Stra\xE1"
-                                 "e",
-                                 k),
-            "Stra\xC3\x9F"
-            "e");
   // A file in code page 437 (not valid UTF-8) is taken byte for byte.
   EXPECT_EQ(cp437::TextAusDatei("Stra\xE1"
                                 "e",
@@ -109,11 +104,9 @@ TEST(Cp437, TextFileEncodingRule) {
             "Stra\xE1"
             "e");
   EXPECT_EQ(k, cp437::Kodierung::Bytes);
-  // Plain ASCII stays as it is, and what is typed into it later is saved as UTF-8.
+  // Plain ASCII stays as it is, and counts as UTF-8.
   EXPECT_EQ(cp437::TextAusDatei("abc\r\n", &k), "abc\r\n");
   EXPECT_EQ(k, cp437::Kodierung::Utf8);
-  EXPECT_EQ(cp437::TextFuerDatei("abc\r\n", k), "abc\r\n");
-  EXPECT_EQ(cp437::TextFuerDatei("\x84", k), "\xC3\xA4");
 }
 
 }  // namespace
