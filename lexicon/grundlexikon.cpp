@@ -10,21 +10,23 @@
 //   group; the group of letter L starts at the nearest non-zero entry of an
 //   earlier letter (0 when there is none).
 //
-// The files are read once, and of the data file only what a lookup can find
-// is kept, packed: the records in the group of their text's initial letter.
-// A lookup is a binary search over them, ordered by letter and text, the
-// first of equal texts first. The builder writes every group in byte order,
-// so nothing needs sorting then.
+// The index is read once; of the data file only what a lookup can find is
+// kept, packed, a letter's group at a time as lookups need it: the records in
+// the group of their text's initial letter. A lookup is a binary search over
+// its group, ordered by text, the first of equal texts first. The builder
+// writes every group in byte order, so nothing needs sorting then.
 
 #include "lexicon/grundlexikon.h"
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 
+#include <fcntl.h>
 #include <strings.h>
+#include <unistd.h>
 
 #include "platform/dos/dateien.h"
 #include "platform/dos/dos.h"
@@ -59,17 +61,11 @@ std::string_view Phoneme(const std::string& eintraege, uint32_t anfang) {
   return {eintraege.data() + p + 1, static_cast<unsigned char>(eintraege[p])};
 }
 
-// The order of the entries: by letter, then by the bytes of the text.
+// The order of the entries within a group: by the bytes of the text.
 struct Vorher {
   const std::string& eintraege;
-  bool operator()(uint32_t a, uint32_t b) const {
-    return Kleiner(Text(eintraege, a), Text(eintraege, b));
-  }
-  bool operator()(uint32_t a, std::string_view b) const { return Kleiner(Text(eintraege, a), b); }
-  static bool Kleiner(std::string_view a, std::string_view b) {
-    const int la = Buchstabe(a), lb = Buchstabe(b);
-    return la != lb ? la < lb : a < b;
-  }
+  bool operator()(uint32_t a, uint32_t b) const { return Text(eintraege, a) < Text(eintraege, b); }
+  bool operator()(uint32_t a, std::string_view b) const { return Text(eintraege, a) < b; }
 };
 
 // The group ends of GRUNDLEX.IDX, or nothing when it cannot be read or its
@@ -91,28 +87,50 @@ std::optional<std::array<int32_t, 27>> GruppenEnden() {
   return ende;
 }
 
-// Reads the data file a piece at a time into a buffer that is used again:
-// the whole file in memory at once would cost a short run more than all its
-// lookups.
 void Lesen() {
   zustand.gelesen = true;
   zustand.aus = !GrundLexAn();
   if (zustand.aus) return;
   const std::optional<std::array<int32_t, 27>> ende = GruppenEnden();
   if (!ende) return;
-  std::FILE* f = std::fopen(dos::DatenDatei(kGrundDaten).c_str(), "rb");
-  if (!f) return;
-  constexpr size_t kStueck = 1024;  // records per read
-  std::string puffer(kStueck * kLexSatz, '\0');
+  zustand.datei = ::open(dos::DatenDatei(kGrundDaten).c_str(), O_RDONLY | O_CLOEXEC);
+  if (zustand.datei < 0) return;
+  zustand.enden = *ende;
+  zustand.da = true;
+}
+
+// After a failed read: no starter lexicon for the rest of the run.
+void Vergessen() {
+  zustand.da = false;
+  zustand.eintraege.clear();
+  for (std::vector<uint32_t>& a : zustand.anfaenge) a.clear();
+}
+
+// Reads the group of letter l a piece at a time into a buffer that is used
+// again: a group holds what records lie between the end of the group before
+// it and its own end, and of those the ones whose text begins with its letter.
+void GruppeLesen(int l) {
+  zustand.geladen[l] = true;
+  if (zustand.enden[l] == 0) return;
+  int32_t von = 0;
+  for (int k = l - 1; k >= 1 && von == 0; --k) von = zustand.enden[k];
+  constexpr int64_t kStueck = 1024;  // records per read
+  std::string puffer;
   std::string& eintraege = zustand.eintraege;
-  std::vector<uint32_t>& anfaenge = zustand.anfaenge;
-  int64_t r = 0;  // the record's number
-  int l = 1;      // the letter whose group it stands in
-  size_t n;
-  while (l <= 26 && (n = std::fread(puffer.data(), kLexSatz, kStueck, f)) > 0) {
-    for (size_t i = 0; i < n; ++i, ++r) {
-      while (l <= 26 && (*ende)[l] <= r) ++l;
-      if (l > 26) break;
+  std::vector<uint32_t>& anfaenge = zustand.anfaenge[l];
+  for (int64_t r = von; r < zustand.enden[l];) {
+    const int64_t n = std::min(kStueck, zustand.enden[l] - r);
+    puffer.resize(static_cast<size_t>(n * kLexSatz));
+    ssize_t gelesen;
+    do {
+      gelesen = ::pread(zustand.datei, puffer.data(), puffer.size(), r * kLexSatz);
+    } while (gelesen < 0 && errno == EINTR);
+    if (gelesen < 0) {
+      Vergessen();
+      return;
+    }
+    const int64_t saetze = gelesen / kLexSatz;
+    for (int64_t i = 0; i < saetze; ++i) {
       const char* satz = puffer.data() + i * kLexSatz;
       const auto text_laenge = static_cast<unsigned char>(satz[0]);
       const auto phonem_laenge = static_cast<unsigned char>(satz[31]);
@@ -122,13 +140,8 @@ void Lesen() {
       eintraege.append(satz, 1 + text_laenge);
       eintraege.append(satz + 31, 1 + phonem_laenge);
     }
-  }
-  const bool fehler = std::ferror(f);
-  std::fclose(f);
-  if (fehler) {
-    eintraege.clear();
-    anfaenge.clear();
-    return;
+    if (saetze < n) break;  // the file ends before its index says
+    r += n;
   }
   const Vorher vorher{eintraege};
   if (!std::is_sorted(anfaenge.begin(), anfaenge.end(), vorher)) {
@@ -145,7 +158,10 @@ void ZahlSchreiben(std::string& b, size_t pos, int32_t wert) {
 
 GrundLexZustand& GrundLex() { return zustand; }
 
-void GrundLexEinrichten() { zustand = GrundLexZustand{}; }
+void GrundLexEinrichten() {
+  if (zustand.datei >= 0) ::close(zustand.datei);
+  zustand = GrundLexZustand{};
+}
 
 bool GrundLexAn() {
   const char* schalter = std::getenv(kGrundSchalter);
@@ -154,10 +170,13 @@ bool GrundLexAn() {
 
 std::optional<std::string> GrundLexSuchen(std::string_view text) {
   if (!zustand.gelesen) Lesen();
-  if (zustand.aus || Buchstabe(text) == 0) return std::nullopt;
-  const auto it = std::lower_bound(zustand.anfaenge.begin(), zustand.anfaenge.end(), text,
-                                   Vorher{zustand.eintraege});
-  if (it == zustand.anfaenge.end() || Text(zustand.eintraege, *it) != text) return std::nullopt;
+  const int l = Buchstabe(text);
+  if (!zustand.da || l == 0) return std::nullopt;
+  if (!zustand.geladen[l]) GruppeLesen(l);
+  const std::vector<uint32_t>& anfaenge = zustand.anfaenge[l];
+  const auto it =
+      std::lower_bound(anfaenge.begin(), anfaenge.end(), text, Vorher{zustand.eintraege});
+  if (it == anfaenge.end() || Text(zustand.eintraege, *it) != text) return std::nullopt;
   return std::string(Phoneme(zustand.eintraege, *it));
 }
 
