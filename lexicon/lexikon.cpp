@@ -393,11 +393,11 @@ void KopieMachen(Lesung&& l) {
     k.gueltig = true;
     return;
   }
-  k.texte.clear();
+  k.texte.Leeren();
   k.daten_da = l.daten.da;
   k.saetze = std::move(l.daten.bytes);
   zustand.anzahl = static_cast<int32_t>(k.saetze.size() / kLexSatz);
-  k.texte.reserve(static_cast<size_t>(zustand.anzahl));
+  k.texte.Leeren(static_cast<size_t>(zustand.anzahl));
   for (int b = 1; b <= 26; ++b) {
     if (zustand.index[b] == 0) continue;
     int32_t von, bis;
@@ -406,7 +406,7 @@ void KopieMachen(Lesung&& l) {
       const std::string_view text = SatzText(k.saetze.data() + static_cast<size_t>(r) * kLexSatz);
       // A lookup scans the group of its text's letter only, the first equal
       // record winning.
-      if (text.size() <= kLexFeld && LexBuchstabe(text) == b) k.texte.emplace(text, r);
+      if (text.size() <= kLexFeld && LexBuchstabe(text) == b) k.texte.Eintragen(text, r);
     }
   }
   k.gueltig = true;
@@ -477,7 +477,7 @@ class Speicher {
       Gruppe(index, l, AlteAnzahl(), &von, &bis);
       for (int32_t r = von; r < bis; ++r) {
         const std::string_view text = SatzText(daten_.data() + static_cast<size_t>(r) * kLexSatz);
-        if (text.size() <= kLexFeld && LexBuchstabe(text) == l) texte_.emplace(text, r);
+        if (text.size() <= kLexFeld && LexBuchstabe(text) == l) texte_.Eintragen(text, r);
       }
     }
   }
@@ -548,15 +548,15 @@ class Speicher {
     neue_.push_back(std::move(satz));
     const size_t k = neue_.size() - 1;
     neu_in_[l].push_back(k);
-    texte_.emplace(SatzText(neue_[k].data()), -static_cast<int32_t>(k) - 1);
+    texte_.Eintragen(SatzText(neue_[k].data()), -static_cast<int32_t>(k) - 1);
   }
 
   LexAusgang InGruppen(int l, const LexEintrag& e) {
     const std::string satz = Satz(e);
-    if (const auto it = texte_.find(e.text); it != texte_.end()) {
+    if (const int32_t* nummer = texte_.Finde(e.text)) {
       // Written over in place: the text, and so the table's key, stays.
-      char* ziel = it->second >= 0 ? daten_.data() + static_cast<size_t>(it->second) * kLexSatz
-                                   : neue_[static_cast<size_t>(-it->second - 1)].data();
+      char* ziel = *nummer >= 0 ? daten_.data() + static_cast<size_t>(*nummer) * kLexSatz
+                                : neue_[static_cast<size_t>(-*nummer - 1)].data();
       std::memcpy(ziel, satz.data(), kLexSatz);
       daten_neu = true;
       return LexAusgang::Ueberschrieben;
@@ -609,7 +609,7 @@ class Speicher {
   std::deque<std::string> neue_;
   std::array<std::vector<size_t>, 27> neu_in_;
   // Text -> record number (>= 0) or new record k (as -k - 1).
-  std::unordered_map<std::string_view, int32_t> texte_;
+  Textverzeichnis texte_;
 };
 
 // Reads the lexicon for an update (the lock held). A file that is there but
@@ -735,6 +735,42 @@ LexDateien LexDateienLesen() {
   return d;
 }
 
+void Textverzeichnis::Leeren(size_t n) {
+  size_t groesse = 16;
+  while (groesse < 2 * n) groesse *= 2;
+  plaetze_.assign(groesse, Platz{});
+  anzahl_ = 0;
+}
+
+size_t Textverzeichnis::Stelle(std::string_view text) const {
+  const size_t maske = plaetze_.size() - 1;
+  size_t i = std::hash<std::string_view>{}(text)&maske;
+  while (plaetze_[i].text && std::string_view(plaetze_[i].text, plaetze_[i].laenge) != text) {
+    i = (i + 1) & maske;
+  }
+  return i;
+}
+
+void Textverzeichnis::Eintragen(std::string_view text, int32_t nummer) {
+  if (2 * (anzahl_ + 1) > plaetze_.size()) {
+    std::vector<Platz> alt = std::move(plaetze_);
+    Leeren(anzahl_ + 1);
+    for (const Platz& p : alt) {
+      if (p.text) Eintragen({p.text, p.laenge}, p.nummer);
+    }
+  }
+  Platz& p = plaetze_[Stelle(text)];
+  if (p.text) return;
+  p = {text.data(), text.size(), nummer};
+  ++anzahl_;
+}
+
+const int32_t* Textverzeichnis::Finde(std::string_view text) const {
+  if (plaetze_.empty()) return nullptr;
+  const Platz& p = plaetze_[Stelle(text)];
+  return p.text ? &p.nummer : nullptr;
+}
+
 std::string LexSuchen(std::string_view text) {
   if (zustand.stapel == 0 || !zustand.geprueft) {
     Auffrischen();
@@ -746,10 +782,10 @@ std::string LexSuchen(std::string_view text) {
   const int l = LexBuchstabe(text);
   if (l == 0) return "INDEX ERROR";
   if (zustand.index[l] == 0 || text.size() > kLexFeld) return "NOT FOUND";
-  const auto it = k.texte.find(text);
-  if (it == k.texte.end()) return "NOT FOUND";
-  zustand.zuletzt = static_cast<int16_t>(it->second);
-  return SatzPhoneme(k.saetze.data() + static_cast<size_t>(it->second) * kLexSatz);
+  const int32_t* r = k.texte.Finde(text);
+  if (!r) return "NOT FOUND";
+  zustand.zuletzt = static_cast<int16_t>(*r);
+  return SatzPhoneme(k.saetze.data() + static_cast<size_t>(*r) * kLexSatz);
 }
 
 LexAusgang LexEintragenStill(const LexEintrag& eintrag, std::string* grund) {

@@ -16,7 +16,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace lexikon {
@@ -43,6 +42,30 @@ inline constexpr int kLexSchreibfehler = 101;
 struct LexEintrag {
   std::string text;     // at most 30 characters
   std::string phoneme;  // at most 30 characters
+};
+
+// Texts to numbers, the first number entered for a text kept: an open table
+// of the texts' places (which must stay where they are while it is used), so
+// that the copy of a full lexicon is made, and dropped, without an
+// allocation for every text.
+class Textverzeichnis {
+ public:
+  // Empty, with room for n texts.
+  void Leeren(size_t n = 0);
+  // Enters text with nummer unless the text is there already.
+  void Eintragen(std::string_view text, int32_t nummer);
+  // The number of the text, or nullptr.
+  const int32_t* Finde(std::string_view text) const;
+
+ private:
+  struct Platz {
+    const char* text = nullptr;  // nullptr: free
+    size_t laenge = 0;
+    int32_t nummer = 0;
+  };
+  size_t Stelle(std::string_view text) const;
+  std::vector<Platz> plaetze_;  // a power of two long, at most half full
+  size_t anzahl_ = 0;
 };
 
 // The lexicon's module state.
@@ -74,7 +97,7 @@ struct LexZustand {
     bool daten_da = false;  // LX.PDF could be opened
     Stand daten, index;
     std::string saetze;  // whole records only
-    std::unordered_map<std::string_view, int32_t> texte;
+    Textverzeichnis texte;
   } kopie;
 
   int stapel = 0;         // batches open (LexStapel)
