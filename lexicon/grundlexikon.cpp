@@ -12,9 +12,8 @@
 //
 // The index is read once; of the data file only what a lookup can find is
 // kept, packed, a letter's group at a time as lookups need it: the records in
-// the group of their text's initial letter. A lookup is a binary search over
-// its group, ordered by text, the first of equal texts first. The builder
-// writes every group in byte order, so nothing needs sorting then.
+// the group of their text's initial letter, and a table from text to its
+// first record there.
 
 #include "lexicon/grundlexikon.h"
 
@@ -52,21 +51,14 @@ int32_t LiesZahl(const std::string& b, size_t pos) {
 }
 
 // A packed entry at its start: text length, text, phoneme length, phoneme string.
-std::string_view Text(const std::string& eintraege, uint32_t anfang) {
+std::string_view Text(const std::string& eintraege, size_t anfang) {
   return {eintraege.data() + anfang + 1, static_cast<unsigned char>(eintraege[anfang])};
 }
 
-std::string_view Phoneme(const std::string& eintraege, uint32_t anfang) {
+std::string_view Phoneme(const std::string& eintraege, size_t anfang) {
   const size_t p = anfang + 1 + static_cast<unsigned char>(eintraege[anfang]);
   return {eintraege.data() + p + 1, static_cast<unsigned char>(eintraege[p])};
 }
-
-// The order of the entries within a group: by the bytes of the text.
-struct Vorher {
-  const std::string& eintraege;
-  bool operator()(uint32_t a, uint32_t b) const { return Text(eintraege, a) < Text(eintraege, b); }
-  bool operator()(uint32_t a, std::string_view b) const { return Text(eintraege, a) < b; }
-};
 
 // The group ends of GRUNDLEX.IDX, or nothing when it cannot be read or its
 // groups do not follow one another (files out of step are no lexicon).
@@ -102,8 +94,8 @@ void Lesen() {
 // After a failed read: no starter lexicon for the rest of the run.
 void Vergessen() {
   zustand.da = false;
-  zustand.eintraege.clear();
-  for (std::vector<uint32_t>& a : zustand.anfaenge) a.clear();
+  for (std::string& e : zustand.eintraege) e.clear();
+  for (Textverzeichnis& a : zustand.anfaenge) a.Leeren();
 }
 
 // Reads the group of letter l a piece at a time into a buffer that is used
@@ -116,8 +108,8 @@ void GruppeLesen(int l) {
   for (int k = l - 1; k >= 1 && von == 0; --k) von = zustand.enden[k];
   constexpr int64_t kStueck = 1024;  // records per read
   std::string puffer;
-  std::string& eintraege = zustand.eintraege;
-  std::vector<uint32_t>& anfaenge = zustand.anfaenge[l];
+  std::string& eintraege = zustand.eintraege[l];
+  std::vector<size_t> anfaenge;
   for (int64_t r = von; r < zustand.enden[l];) {
     const int64_t n = std::min(kStueck, zustand.enden[l] - r);
     puffer.resize(static_cast<size_t>(n * kLexSatz));
@@ -136,17 +128,18 @@ void GruppeLesen(int l) {
       const auto phonem_laenge = static_cast<unsigned char>(satz[31]);
       if (text_laenge > kLexFeld || phonem_laenge > kLexFeld) continue;
       if (Buchstabe({satz + 1, text_laenge}) != l) continue;
-      anfaenge.push_back(static_cast<uint32_t>(eintraege.size()));
+      anfaenge.push_back(eintraege.size());
       eintraege.append(satz, 1 + text_laenge);
       eintraege.append(satz + 31, 1 + phonem_laenge);
     }
     if (saetze < n) break;  // the file ends before its index says
     r += n;
   }
-  const Vorher vorher{eintraege};
-  if (!std::is_sorted(anfaenge.begin(), anfaenge.end(), vorher)) {
-    std::stable_sort(anfaenge.begin(), anfaenge.end(), vorher);
-  }
+  // The table points into the entries, which no longer move.
+  Textverzeichnis& verzeichnis = zustand.anfaenge[l];
+  verzeichnis.Leeren(anfaenge.size());
+  for (const size_t a : anfaenge)
+    verzeichnis.Eintragen(Text(eintraege, a), static_cast<int32_t>(a));
 }
 
 void ZahlSchreiben(std::string& b, size_t pos, int32_t wert) {
@@ -173,11 +166,10 @@ std::optional<std::string> GrundLexSuchen(std::string_view text) {
   const int l = Buchstabe(text);
   if (!zustand.da || l == 0) return std::nullopt;
   if (!zustand.geladen[l]) GruppeLesen(l);
-  const std::vector<uint32_t>& anfaenge = zustand.anfaenge[l];
-  const auto it =
-      std::lower_bound(anfaenge.begin(), anfaenge.end(), text, Vorher{zustand.eintraege});
-  if (it == anfaenge.end() || Text(zustand.eintraege, *it) != text) return std::nullopt;
-  return std::string(Phoneme(zustand.eintraege, *it));
+  if (!zustand.da) return std::nullopt;
+  const int32_t* anfang = zustand.anfaenge[l].Finde(text);
+  if (!anfang) return std::nullopt;
+  return std::string(Phoneme(zustand.eintraege[l], static_cast<size_t>(*anfang)));
 }
 
 GrundLexDateien GrundLexBauen(const std::vector<LexEintrag>& eintraege) {

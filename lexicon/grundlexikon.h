@@ -26,10 +26,10 @@ inline constexpr const char* kGrundDaten = "GRUNDLEX.PDF";
 inline constexpr const char* kGrundIndex = "GRUNDLEX.IDX";
 inline constexpr const char* kGrundSchalter = "TALVOREX_GRUNDLEXIKON";
 
-// The starter lexicon's module state: the entries a lookup can find, packed
-// one after the other (text length, text, phoneme length, phoneme string),
-// and for every letter whose group has been read, where its entries begin,
-// ordered by text.
+// The starter lexicon's module state: for every letter whose group has been
+// read, the entries a lookup can find, packed one after the other (text
+// length, text, phoneme length, phoneme string), and where each text's first
+// entry begins.
 struct GrundLexZustand {
   bool gelesen = false;             // the files were looked for (or the switch said no)
   bool aus = false;                 // TALVOREX_GRUNDLEXIKON=aus at the first lookup
@@ -37,8 +37,8 @@ struct GrundLexZustand {
   std::array<int32_t, 27> enden{};  // GRUNDLEX.IDX: entries 1..26 for A..Z
   int datei = -1;                   // GRUNDLEX.PDF, open from the first lookup on
   std::array<bool, 27> geladen{};   // the letter's group has been read
-  std::string eintraege;
-  std::array<std::vector<uint32_t>, 27> anfaenge;
+  std::array<std::string, 27> eintraege;
+  std::array<Textverzeichnis, 27> anfaenge;
 };
 GrundLexZustand& GrundLex();
 // Start-up: nothing read yet; the next lookup reads the files (or the switch).
