@@ -109,7 +109,11 @@ void GruppeLesen(int l) {
   constexpr int64_t kStueck = 1024;  // records per read
   std::string puffer;
   std::string& eintraege = zustand.eintraege[l];
-  std::vector<size_t> anfaenge;
+  Textverzeichnis& verzeichnis = zustand.anfaenge[l];
+  // Room for the records the index names, as far as a damaged index is
+  // believed before the file bears it out.
+  verzeichnis.Leeren(static_cast<size_t>(std::min<int64_t>(zustand.enden[l] - von, kStueck)));
+  const auto text_von = [&eintraege](int32_t a) { return Text(eintraege, static_cast<size_t>(a)); };
   for (int64_t r = von; r < zustand.enden[l];) {
     const int64_t n = std::min(kStueck, zustand.enden[l] - r);
     puffer.resize(static_cast<size_t>(n * kLexSatz));
@@ -128,18 +132,14 @@ void GruppeLesen(int l) {
       const auto phonem_laenge = static_cast<unsigned char>(satz[31]);
       if (text_laenge > kLexFeld || phonem_laenge > kLexFeld) continue;
       if (Buchstabe({satz + 1, text_laenge}) != l) continue;
-      anfaenge.push_back(eintraege.size());
+      const auto anfang = static_cast<int32_t>(eintraege.size());
       eintraege.append(satz, 1 + text_laenge);
       eintraege.append(satz + 31, 1 + phonem_laenge);
+      verzeichnis.Eintragen({satz + 1, text_laenge}, anfang, text_von);
     }
     if (saetze < n) break;  // the file ends before its index says
     r += n;
   }
-  // The table points into the entries, which no longer move.
-  Textverzeichnis& verzeichnis = zustand.anfaenge[l];
-  verzeichnis.Leeren(anfaenge.size());
-  for (const size_t a : anfaenge)
-    verzeichnis.Eintragen(Text(eintraege, a), static_cast<int32_t>(a));
 }
 
 void ZahlSchreiben(std::string& b, size_t pos, int32_t wert) {
@@ -167,9 +167,11 @@ std::optional<std::string> GrundLexSuchen(std::string_view text) {
   if (!zustand.da || l == 0) return std::nullopt;
   if (!zustand.geladen[l]) GruppeLesen(l);
   if (!zustand.da) return std::nullopt;
-  const int32_t* anfang = zustand.anfaenge[l].Finde(text);
+  const std::string& eintraege = zustand.eintraege[l];
+  const int32_t* anfang = zustand.anfaenge[l].Finde(
+      text, [&eintraege](int32_t a) { return Text(eintraege, static_cast<size_t>(a)); });
   if (!anfang) return std::nullopt;
-  return std::string(Phoneme(zustand.eintraege[l], static_cast<size_t>(*anfang)));
+  return std::string(Phoneme(eintraege, static_cast<size_t>(*anfang)));
 }
 
 GrundLexDateien GrundLexBauen(const std::vector<LexEintrag>& eintraege) {

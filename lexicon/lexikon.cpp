@@ -365,6 +365,11 @@ std::string SatzPhoneme(const char* satz) {
 // The copy from a reading of both files. A data file that cannot be opened
 // makes every lookup "FILE ERROR"; an index that cannot be opened leaves the
 // index in memory as it was. Other read failures end the program.
+// The text of record r of the copy.
+std::string_view KopieText(int32_t r) {
+  return SatzText(zustand.kopie.saetze.data() + static_cast<size_t>(r) * kLexSatz);
+}
+
 void KopieMachen(Lesung&& l) {
   LexZustand::Kopie& k = zustand.kopie;
   const std::array<int32_t, 27> index_vorher = zustand.index;
@@ -406,7 +411,7 @@ void KopieMachen(Lesung&& l) {
       const std::string_view text = SatzText(k.saetze.data() + static_cast<size_t>(r) * kLexSatz);
       // A lookup scans the group of its text's letter only, the first equal
       // record winning.
-      if (text.size() <= kLexFeld && LexBuchstabe(text) == b) k.texte.Eintragen(text, r);
+      if (text.size() <= kLexFeld && LexBuchstabe(text) == b) k.texte.Eintragen(text, r, KopieText);
     }
   }
   k.gueltig = true;
@@ -451,6 +456,15 @@ bool TextGleich(const char* satz, std::string_view text) { return SatzText(satz)
 // index is worked on record by record, as a single insertion would be.
 class Speicher {
  public:
+  // The text of record number r (>= 0), or of new record k (as -k - 1).
+  struct Texte {
+    const Speicher* speicher;
+    std::string_view operator()(int32_t r) const {
+      return SatzText(r >= 0 ? speicher->daten_.data() + static_cast<size_t>(r) * kLexSatz
+                             : speicher->neue_[static_cast<size_t>(-r - 1)].data());
+    }
+  };
+
   bool daten_da = false;
   std::array<int32_t, 27> index{};
   bool daten_neu = false;
@@ -477,7 +491,8 @@ class Speicher {
       Gruppe(index, l, AlteAnzahl(), &von, &bis);
       for (int32_t r = von; r < bis; ++r) {
         const std::string_view text = SatzText(daten_.data() + static_cast<size_t>(r) * kLexSatz);
-        if (text.size() <= kLexFeld && LexBuchstabe(text) == l) texte_.Eintragen(text, r);
+        if (text.size() <= kLexFeld && LexBuchstabe(text) == l)
+          texte_.Eintragen(text, r, Texte{this});
       }
     }
   }
@@ -548,12 +563,12 @@ class Speicher {
     neue_.push_back(std::move(satz));
     const size_t k = neue_.size() - 1;
     neu_in_[l].push_back(k);
-    texte_.Eintragen(SatzText(neue_[k].data()), -static_cast<int32_t>(k) - 1);
+    texte_.Eintragen(SatzText(neue_[k].data()), -static_cast<int32_t>(k) - 1, Texte{this});
   }
 
   LexAusgang InGruppen(int l, const LexEintrag& e) {
     const std::string satz = Satz(e);
-    if (const int32_t* nummer = texte_.Finde(e.text)) {
+    if (const int32_t* nummer = texte_.Finde(e.text, Texte{this})) {
       // Written over in place: the text, and so the table's key, stays.
       char* ziel = *nummer >= 0 ? daten_.data() + static_cast<size_t>(*nummer) * kLexSatz
                                 : neue_[static_cast<size_t>(-*nummer - 1)].data();
@@ -735,42 +750,6 @@ LexDateien LexDateienLesen() {
   return d;
 }
 
-void Textverzeichnis::Leeren(size_t n) {
-  size_t groesse = 16;
-  while (groesse < 2 * n) groesse *= 2;
-  plaetze_.assign(groesse, Platz{});
-  anzahl_ = 0;
-}
-
-size_t Textverzeichnis::Stelle(std::string_view text) const {
-  const size_t maske = plaetze_.size() - 1;
-  size_t i = std::hash<std::string_view>{}(text)&maske;
-  while (plaetze_[i].text && std::string_view(plaetze_[i].text, plaetze_[i].laenge) != text) {
-    i = (i + 1) & maske;
-  }
-  return i;
-}
-
-void Textverzeichnis::Eintragen(std::string_view text, int32_t nummer) {
-  if (2 * (anzahl_ + 1) > plaetze_.size()) {
-    std::vector<Platz> alt = std::move(plaetze_);
-    Leeren(anzahl_ + 1);
-    for (const Platz& p : alt) {
-      if (p.text) Eintragen({p.text, p.laenge}, p.nummer);
-    }
-  }
-  Platz& p = plaetze_[Stelle(text)];
-  if (p.text) return;
-  p = {text.data(), text.size(), nummer};
-  ++anzahl_;
-}
-
-const int32_t* Textverzeichnis::Finde(std::string_view text) const {
-  if (plaetze_.empty()) return nullptr;
-  const Platz& p = plaetze_[Stelle(text)];
-  return p.text ? &p.nummer : nullptr;
-}
-
 std::string LexSuchen(std::string_view text) {
   if (zustand.stapel == 0 || !zustand.geprueft) {
     Auffrischen();
@@ -782,7 +761,7 @@ std::string LexSuchen(std::string_view text) {
   const int l = LexBuchstabe(text);
   if (l == 0) return "INDEX ERROR";
   if (zustand.index[l] == 0 || text.size() > kLexFeld) return "NOT FOUND";
-  const int32_t* r = k.texte.Finde(text);
+  const int32_t* r = k.texte.Finde(text, KopieText);
   if (!r) return "NOT FOUND";
   zustand.zuletzt = static_cast<int16_t>(*r);
   return SatzPhoneme(k.saetze.data() + static_cast<size_t>(*r) * kLexSatz);
