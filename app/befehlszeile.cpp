@@ -583,8 +583,11 @@ int Befehlszeile(int argc, char** argv, Vollbildprogramm vollbild) {
                       quelle = true;
                       woerter.erase(woerter.begin());
                     }
-                    // One look at the lexicon files for the whole command.
+                    // One look at the lexicon files for the whole command;
+                    // the lines go out in large pieces unless a terminal
+                    // shows them.
                     const lexikon::LexStapel stapel;
+                    if (!::isatty(STDOUT_FILENO)) std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
                     for (const std::string& w : woerter) {
                       // Each word as the line speaker cuts it (ß as S,
                       // capital umlauts lower case, the punctuation kept); a
@@ -595,7 +598,8 @@ int Befehlszeile(int argc, char** argv, Vollbildprogramm vollbild) {
                         const speech::WortWahl wahl = speech::WaehleWortPhoneme(teil);
                         std::string zeile = spur::Zitat(wahl.leer ? "" : wahl.phoneme);
                         if (quelle) zeile += std::string(" ") + Quelle(wahl);
-                        std::printf("%s\n", zeile.c_str());
+                        zeile += '\n';
+                        std::fwrite(zeile.data(), 1, zeile.size(), stdout);
                       }
                     }
                     return 0;

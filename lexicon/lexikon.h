@@ -14,7 +14,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,7 +80,9 @@ class Textverzeichnis {
     uint32_t pruefung = 0;  // the text's hash, never 0; 0 for a free place
   };
   static uint32_t Pruefung(std::string_view text) {
-    return static_cast<uint32_t>(std::hash<std::string_view>{}(text)) | 1;
+    uint32_t h = 2166136261u;  // FNV-1a: texts of at most 30 bytes
+    for (const char c : text) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
+    return h | 1;
   }
   // The place of the text, or the free place where it goes.
   template <typename TextVon>
