@@ -35,12 +35,11 @@ class WavSenke : public Klangsenke {
  public:
   static constexpr size_t kStueck = 1 << 16;
 
-  // The library is loaded on a thread of its own while the caller sets up and
-  // renders; the file gets its header when the first piece is written.
-  WavSenke(int fd, uint64_t hoechstens) : fd_(fd), platz_(hoechstens) {
-    puffer_.reserve(kStueck);
-    lader_ = std::thread([] { LadeSndFile(); });
-  }
+  // The library is loaded, and the file gets its header, when the first
+  // piece is written. (Loaded on a thread of its own beside the rendering,
+  // the eight libraries took longer: both threads change the address space,
+  // and each waits for the other's changes.)
+  WavSenke(int fd, uint64_t hoechstens) : fd_(fd), platz_(hoechstens) { puffer_.reserve(kStueck); }
   ~WavSenke() override { Abschliessen(nullptr); }
   bool Abschliessen(std::string* fehler) override {
     if (Bereit()) {
@@ -115,7 +114,6 @@ class WavSenke : public Klangsenke {
   bool Bereit() {
     if (!versucht_) {
       versucht_ = true;
-      lader_.join();
       const char* meldung = nullptr;
       sf_ = LadeSndFile(&meldung);
       SF_INFO info{};
@@ -187,7 +185,6 @@ class WavSenke : public Klangsenke {
 
   int fd_;
   uint64_t platz_;  // samples the file still takes
-  std::thread lader_;
   bool versucht_ = false;
   const SndFile* sf_ = nullptr;
   SNDFILE* datei_ = nullptr;
