@@ -9,6 +9,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <CLI/CLI.hpp>
@@ -406,6 +407,30 @@ CLI::Validator Pruefung(std::function<std::string(std::string&)> pruefe) {
   return CLI::Validator(std::move(pruefe), "");
 }
 
+// The words that follow the first word of --phonemes, as far as none begins
+// with "-": [von, bis) of argv, or an empty range. The parser takes every one
+// of them as a word of --phonemes, after looking at each at length (for
+// 20 000 words it takes longer than their phonemes), so they are handed over
+// in one piece after parsing instead. Where --phonemes stands is found as the
+// parser finds it, past the values of the options before it.
+std::pair<int, int> PhonemLauf(CLI::App& app, const CLI::Option* phonemes, int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--") break;
+    if (a.size() < 2 || a[0] != '-' || a.find('=') != std::string::npos) continue;
+    const CLI::Option* option = app.get_option_no_throw(a);
+    if (!option) break;  // the parser says what is wrong with it
+    if (option == phonemes) {
+      int bis = i + 2;
+      while (bis < argc && argv[bis][0] != '-') ++bis;
+      if (i + 2 < bis) return {i + 2, bis};
+      break;
+    }
+    if (option->get_items_expected_min() > 0) ++i;  // its value, whatever it is
+  }
+  return {0, 0};
+}
+
 // Why LSTPEGEL.DAT was passed over at the last reading.
 std::string& PegelbankMeldungText() {
   static std::string meldung;
@@ -559,8 +584,11 @@ int Befehlszeile(int argc, char** argv, Vollbildprogramm vollbild) {
                       quelle = true;
                       woerter.erase(woerter.begin());
                     }
-                    // One look at the lexicon files for the whole command.
+                    // One look at the lexicon files for the whole command;
+                    // the lines go out in large pieces unless a terminal
+                    // shows them.
                     const lexikon::LexStapel stapel;
+                    if (!::isatty(STDOUT_FILENO)) std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
                     for (const std::string& w : woerter) {
                       // Each word as the line speaker cuts it (ß as S,
                       // capital umlauts lower case, the punctuation kept); a
@@ -571,7 +599,8 @@ int Befehlszeile(int argc, char** argv, Vollbildprogramm vollbild) {
                         const speech::WortWahl wahl = speech::WaehleWortPhoneme(teil);
                         std::string zeile = spur::Zitat(wahl.leer ? "" : wahl.phoneme);
                         if (quelle) zeile += std::string(" ") + Quelle(wahl);
-                        std::printf("%s\n", zeile.c_str());
+                        zeile += '\n';
+                        std::fwrite(zeile.data(), 1, zeile.size(), stdout);
                       }
                     }
                     return 0;
@@ -655,8 +684,12 @@ int Befehlszeile(int argc, char** argv, Vollbildprogramm vollbild) {
       app.add_option("DATEI", datei, "Textdatei, die das Vollbildprogramm im Editor öffnet")
           ->type_name("");
 
+  const auto [lauf_von, lauf_bis] = PhonemLauf(app, phonemes, argc, argv);
+  std::vector<char*> befehlszeile(argv, argv + argc);
+  befehlszeile.erase(befehlszeile.begin() + lauf_von, befehlszeile.begin() + lauf_bis);
   try {
-    app.parse(argc, argv);
+    app.parse(static_cast<int>(befehlszeile.size()), befehlszeile.data());
+    woerter.insert(woerter.begin() + (woerter.empty() ? 0 : 1), argv + lauf_von, argv + lauf_bis);
   } catch (const CLI::Success& e) {
     errno = 0;
     const int code = app.exit(e);

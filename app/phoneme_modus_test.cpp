@@ -105,4 +105,29 @@ TEST_F(PhonemModusTest, QuelleNenntLexikonGrundlexikonOderRegeln) {
   EXPECT_EQ(std::system("'" TALVOREX_PROGRAMM "' --quelle --say Zeit 2>/dev/null") >> 8, 2);
 }
 
+// The words of --phonemes are the ones the command-line parser gives it,
+// wherever they stand among the other options: a long run of them, which the
+// program takes past the parser, makes no difference.
+TEST_F(PhonemModusTest, DieWoerterSindDieDesParsers) {
+  const std::string ich = "\"i!c  \"\n", bach = "\"ba!x  \"\n", du = "\"du:  \"\n";
+  struct Fall {
+    const char* argumente;  // after --phonemes
+    std::string erwartet;   // standard output, or the exit status
+  };
+  const Fall faelle[] = {
+      {"Ich Bach Du", ich + bach + du},
+      {"Ich Bach Du --phonemes Ich Bach", ich + bach + du + ich + bach},
+      {"Ich Bach - Du", ich + bach + "\"\"\n" + du},
+      {"'' Bach Du", "\"\"\n" + bach + du},
+      {"Ich Bach --trace /dev/null Du", "exit 512"},  // Du: a file, which --phonemes does not take
+      {"Ich Bach -- Du", "exit 512"},
+      {"Ich Bach --unbekannt Du", "exit 512"},
+      {"--rate Bach Du", "\"ra:te:  \"\n" + bach + du},  // the first word, whatever it is
+  };
+  for (const Fall& f : faelle) EXPECT_EQ(Phoneme(f.argumente), f.erwartet) << f.argumente;
+  // --phonemes as the value of another option: no words, and the rest does not fit.
+  EXPECT_EQ(std::system("'" TALVOREX_PROGRAMM "' --say --phonemes Ich Bach Du 2>/dev/null") >> 8,
+            2);
+}
+
 }  // namespace

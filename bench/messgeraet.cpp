@@ -71,6 +71,8 @@ const char* Pa_GetErrorText(PaError) { return "stand-in device"; }
 
 PaDeviceIndex Pa_GetDefaultOutputDevice() { return 0; }
 
+PaDeviceIndex Pa_GetDeviceCount() { return 1; }
+
 const PaDeviceInfo* Pa_GetDeviceInfo(PaDeviceIndex geraet) {
   return geraet == 0 ? &g.info : nullptr;
 }
@@ -92,6 +94,12 @@ PaError Pa_StartStream(PaStream*) {
 }
 
 PaError Pa_StopStream(PaStream*) { return paNoError; }
+
+// The queue is dropped: from the next start on nothing of it is played.
+PaError Pa_AbortStream(PaStream*) {
+  g.geschrieben = std::min(g.geschrieben, Gespielt());
+  return paNoError;
+}
 
 PaError Pa_CloseStream(PaStream*) {
   g.offen = false;

@@ -103,7 +103,7 @@ void BM_ErstesWort(benchmark::State& state) {
     Schalten(state);
     benchmark::DoNotOptimize(speech::WaehleWortPhoneme("Zeit"));
   }
-  if (state.range(0) != 0 && lexikon::GrundLex().anfaenge.empty()) {
+  if (state.range(0) != 0 && !lexikon::GrundLex().da) {
     state.SkipWithError("no starter lexicon on the data search path");
   }
 }
@@ -222,7 +222,7 @@ BENCHMARK_DEFINE_F(VollesLexikon, Phoneme20000)(benchmark::State& state) {
     const lexikon::LexStapel stapel;
     for (const std::string& w : woerter) benchmark::DoNotOptimize(speech::WaehleWortPhoneme(w));
   }
-  if (lexikon::GrundLex().anfaenge.empty()) {
+  if (!lexikon::GrundLex().da) {
     state.SkipWithError("no starter lexicon on the data search path");
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * woerter.size()));

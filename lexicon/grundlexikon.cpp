@@ -10,21 +10,22 @@
 //   group; the group of letter L starts at the nearest non-zero entry of an
 //   earlier letter (0 when there is none).
 //
-// The files are read once, and of the data file only what a lookup can find
-// is kept, packed: the records in the group of their text's initial letter.
-// A lookup is a binary search over them, ordered by letter and text, the
-// first of equal texts first. The builder writes every group in byte order,
-// so nothing needs sorting then.
+// The index is read once; of the data file only what a lookup can find is
+// kept, packed, a letter's group at a time as lookups need it: the records in
+// the group of their text's initial letter, and a table from text to its
+// first record there.
 
 #include "lexicon/grundlexikon.h"
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 
+#include <fcntl.h>
 #include <strings.h>
+#include <unistd.h>
 
 #include "platform/dos/dateien.h"
 #include "platform/dos/dos.h"
@@ -50,27 +51,14 @@ int32_t LiesZahl(const std::string& b, size_t pos) {
 }
 
 // A packed entry at its start: text length, text, phoneme length, phoneme string.
-std::string_view Text(const std::string& eintraege, uint32_t anfang) {
+std::string_view Text(const std::string& eintraege, size_t anfang) {
   return {eintraege.data() + anfang + 1, static_cast<unsigned char>(eintraege[anfang])};
 }
 
-std::string_view Phoneme(const std::string& eintraege, uint32_t anfang) {
+std::string_view Phoneme(const std::string& eintraege, size_t anfang) {
   const size_t p = anfang + 1 + static_cast<unsigned char>(eintraege[anfang]);
   return {eintraege.data() + p + 1, static_cast<unsigned char>(eintraege[p])};
 }
-
-// The order of the entries: by letter, then by the bytes of the text.
-struct Vorher {
-  const std::string& eintraege;
-  bool operator()(uint32_t a, uint32_t b) const {
-    return Kleiner(Text(eintraege, a), Text(eintraege, b));
-  }
-  bool operator()(uint32_t a, std::string_view b) const { return Kleiner(Text(eintraege, a), b); }
-  static bool Kleiner(std::string_view a, std::string_view b) {
-    const int la = Buchstabe(a), lb = Buchstabe(b);
-    return la != lb ? la < lb : a < b;
-  }
-};
 
 // The group ends of GRUNDLEX.IDX, or nothing when it cannot be read or its
 // groups do not follow one another (files out of step are no lexicon).
@@ -91,48 +79,66 @@ std::optional<std::array<int32_t, 27>> GruppenEnden() {
   return ende;
 }
 
-// Reads the data file a piece at a time into a buffer that is used again:
-// the whole file in memory at once would cost a short run more than all its
-// lookups.
 void Lesen() {
   zustand.gelesen = true;
   zustand.aus = !GrundLexAn();
   if (zustand.aus) return;
   const std::optional<std::array<int32_t, 27>> ende = GruppenEnden();
   if (!ende) return;
-  std::FILE* f = std::fopen(dos::DatenDatei(kGrundDaten).c_str(), "rb");
-  if (!f) return;
-  constexpr size_t kStueck = 1024;  // records per read
-  std::string puffer(kStueck * kLexSatz, '\0');
-  std::string& eintraege = zustand.eintraege;
-  std::vector<uint32_t>& anfaenge = zustand.anfaenge;
-  int64_t r = 0;  // the record's number
-  int l = 1;      // the letter whose group it stands in
-  size_t n;
-  while (l <= 26 && (n = std::fread(puffer.data(), kLexSatz, kStueck, f)) > 0) {
-    for (size_t i = 0; i < n; ++i, ++r) {
-      while (l <= 26 && (*ende)[l] <= r) ++l;
-      if (l > 26) break;
+  zustand.datei = ::open(dos::DatenDatei(kGrundDaten).c_str(), O_RDONLY | O_CLOEXEC);
+  if (zustand.datei < 0) return;
+  zustand.enden = *ende;
+  zustand.da = true;
+}
+
+// After a failed read: no starter lexicon for the rest of the run.
+void Vergessen() {
+  zustand.da = false;
+  for (std::string& e : zustand.eintraege) e.clear();
+  for (Textverzeichnis& a : zustand.anfaenge) a.Leeren();
+}
+
+// Reads the group of letter l a piece at a time into a buffer that is used
+// again: a group holds what records lie between the end of the group before
+// it and its own end, and of those the ones whose text begins with its letter.
+void GruppeLesen(int l) {
+  zustand.geladen[l] = true;
+  if (zustand.enden[l] == 0) return;
+  int32_t von = 0;
+  for (int k = l - 1; k >= 1 && von == 0; --k) von = zustand.enden[k];
+  constexpr int64_t kStueck = 1024;  // records per read
+  std::string puffer;
+  std::string& eintraege = zustand.eintraege[l];
+  Textverzeichnis& verzeichnis = zustand.anfaenge[l];
+  // Room for the records the index names, as far as a damaged index is
+  // believed before the file bears it out.
+  verzeichnis.Leeren(static_cast<size_t>(std::min<int64_t>(zustand.enden[l] - von, kStueck)));
+  const auto text_von = [&eintraege](int32_t a) { return Text(eintraege, static_cast<size_t>(a)); };
+  for (int64_t r = von; r < zustand.enden[l];) {
+    const int64_t n = std::min(kStueck, zustand.enden[l] - r);
+    puffer.resize(static_cast<size_t>(n * kLexSatz));
+    ssize_t gelesen;
+    do {
+      gelesen = ::pread(zustand.datei, puffer.data(), puffer.size(), r * kLexSatz);
+    } while (gelesen < 0 && errno == EINTR);
+    if (gelesen < 0) {
+      Vergessen();
+      return;
+    }
+    const int64_t saetze = gelesen / kLexSatz;
+    for (int64_t i = 0; i < saetze; ++i) {
       const char* satz = puffer.data() + i * kLexSatz;
       const auto text_laenge = static_cast<unsigned char>(satz[0]);
       const auto phonem_laenge = static_cast<unsigned char>(satz[31]);
       if (text_laenge > kLexFeld || phonem_laenge > kLexFeld) continue;
       if (Buchstabe({satz + 1, text_laenge}) != l) continue;
-      anfaenge.push_back(static_cast<uint32_t>(eintraege.size()));
+      const auto anfang = static_cast<int32_t>(eintraege.size());
       eintraege.append(satz, 1 + text_laenge);
       eintraege.append(satz + 31, 1 + phonem_laenge);
+      verzeichnis.Eintragen({satz + 1, text_laenge}, anfang, text_von);
     }
-  }
-  const bool fehler = std::ferror(f);
-  std::fclose(f);
-  if (fehler) {
-    eintraege.clear();
-    anfaenge.clear();
-    return;
-  }
-  const Vorher vorher{eintraege};
-  if (!std::is_sorted(anfaenge.begin(), anfaenge.end(), vorher)) {
-    std::stable_sort(anfaenge.begin(), anfaenge.end(), vorher);
+    if (saetze < n) break;  // the file ends before its index says
+    r += n;
   }
 }
 
@@ -145,7 +151,10 @@ void ZahlSchreiben(std::string& b, size_t pos, int32_t wert) {
 
 GrundLexZustand& GrundLex() { return zustand; }
 
-void GrundLexEinrichten() { zustand = GrundLexZustand{}; }
+void GrundLexEinrichten() {
+  if (zustand.datei >= 0) ::close(zustand.datei);
+  zustand = GrundLexZustand{};
+}
 
 bool GrundLexAn() {
   const char* schalter = std::getenv(kGrundSchalter);
@@ -154,11 +163,15 @@ bool GrundLexAn() {
 
 std::optional<std::string> GrundLexSuchen(std::string_view text) {
   if (!zustand.gelesen) Lesen();
-  if (zustand.aus || Buchstabe(text) == 0) return std::nullopt;
-  const auto it = std::lower_bound(zustand.anfaenge.begin(), zustand.anfaenge.end(), text,
-                                   Vorher{zustand.eintraege});
-  if (it == zustand.anfaenge.end() || Text(zustand.eintraege, *it) != text) return std::nullopt;
-  return std::string(Phoneme(zustand.eintraege, *it));
+  const int l = Buchstabe(text);
+  if (!zustand.da || l == 0) return std::nullopt;
+  if (!zustand.geladen[l]) GruppeLesen(l);
+  if (!zustand.da) return std::nullopt;
+  const std::string& eintraege = zustand.eintraege[l];
+  const int32_t* anfang = zustand.anfaenge[l].Finde(
+      text, [&eintraege](int32_t a) { return Text(eintraege, static_cast<size_t>(a)); });
+  if (!anfang) return std::nullopt;
+  return std::string(Phoneme(eintraege, static_cast<size_t>(*anfang)));
 }
 
 GrundLexDateien GrundLexBauen(const std::vector<LexEintrag>& eintraege) {

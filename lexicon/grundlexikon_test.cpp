@@ -88,12 +88,18 @@ TEST_F(GrundLexikonTest, FindetJedenEintragMitDenBytesSeinesTextes) {
 }
 
 TEST_F(GrundLexikonTest, WirdEinmalGelesenUndImSpeicherGehalten) {
-  GrundLexAnschalten an({{"Zeit", "tsait  "}});
+  GrundLexAnschalten an({{"Zeit", "tsait  "}, {"Auto", "auto  "}});
   EXPECT_FALSE(GrundLex().gelesen) << "start-up reads nothing";
   EXPECT_EQ(Gefunden("Zeit"), "tsait  ");
+  // A letter's group is read at its first word, from the files as the run
+  // found them: taking them away, or putting others there, changes nothing.
   std::remove(kGrundIndex);
   std::remove(kGrundDaten);
+  const GrundLexDateien andere = GrundLexBauen({{"Auto", "anders  "}});
+  Datei(kGrundIndex, andere.index);
+  Datei(kGrundDaten, andere.daten);
   EXPECT_EQ(Gefunden("Zeit"), "tsait  ");
+  EXPECT_EQ(Gefunden("Auto"), "auto  ");
 }
 
 TEST_F(GrundLexikonTest, AusGeschaltetWirdNichtsGelesen) {
@@ -103,7 +109,7 @@ TEST_F(GrundLexikonTest, AusGeschaltetWirdNichtsGelesen) {
     GrundLexEinrichten();
     EXPECT_FALSE(GrundLexAn()) << wert;
     EXPECT_EQ(Gefunden("Zeit"), "<nichts>") << wert;
-    EXPECT_TRUE(GrundLex().anfaenge.empty()) << wert;
+    EXPECT_FALSE(GrundLex().da) << wert;
     // The switch is looked at once per run.
     ::unsetenv(kGrundSchalter);
     EXPECT_EQ(Gefunden("Zeit"), "<nichts>") << wert;

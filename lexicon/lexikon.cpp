@@ -365,6 +365,11 @@ std::string SatzPhoneme(const char* satz) {
 // The copy from a reading of both files. A data file that cannot be opened
 // makes every lookup "FILE ERROR"; an index that cannot be opened leaves the
 // index in memory as it was. Other read failures end the program.
+// The text of record r of the copy.
+std::string_view KopieText(int32_t r) {
+  return SatzText(zustand.kopie.saetze.data() + static_cast<size_t>(r) * kLexSatz);
+}
+
 void KopieMachen(Lesung&& l) {
   LexZustand::Kopie& k = zustand.kopie;
   const std::array<int32_t, 27> index_vorher = zustand.index;
@@ -393,11 +398,11 @@ void KopieMachen(Lesung&& l) {
     k.gueltig = true;
     return;
   }
-  k.texte.clear();
+  k.texte.Leeren();
   k.daten_da = l.daten.da;
   k.saetze = std::move(l.daten.bytes);
   zustand.anzahl = static_cast<int32_t>(k.saetze.size() / kLexSatz);
-  k.texte.reserve(static_cast<size_t>(zustand.anzahl));
+  k.texte.Leeren(static_cast<size_t>(zustand.anzahl));
   for (int b = 1; b <= 26; ++b) {
     if (zustand.index[b] == 0) continue;
     int32_t von, bis;
@@ -406,7 +411,7 @@ void KopieMachen(Lesung&& l) {
       const std::string_view text = SatzText(k.saetze.data() + static_cast<size_t>(r) * kLexSatz);
       // A lookup scans the group of its text's letter only, the first equal
       // record winning.
-      if (text.size() <= kLexFeld && LexBuchstabe(text) == b) k.texte.emplace(text, r);
+      if (text.size() <= kLexFeld && LexBuchstabe(text) == b) k.texte.Eintragen(text, r, KopieText);
     }
   }
   k.gueltig = true;
@@ -451,6 +456,15 @@ bool TextGleich(const char* satz, std::string_view text) { return SatzText(satz)
 // index is worked on record by record, as a single insertion would be.
 class Speicher {
  public:
+  // The text of record number r (>= 0), or of new record k (as -k - 1).
+  struct Texte {
+    const Speicher* speicher;
+    std::string_view operator()(int32_t r) const {
+      return SatzText(r >= 0 ? speicher->daten_.data() + static_cast<size_t>(r) * kLexSatz
+                             : speicher->neue_[static_cast<size_t>(-r - 1)].data());
+    }
+  };
+
   bool daten_da = false;
   std::array<int32_t, 27> index{};
   bool daten_neu = false;
@@ -477,7 +491,8 @@ class Speicher {
       Gruppe(index, l, AlteAnzahl(), &von, &bis);
       for (int32_t r = von; r < bis; ++r) {
         const std::string_view text = SatzText(daten_.data() + static_cast<size_t>(r) * kLexSatz);
-        if (text.size() <= kLexFeld && LexBuchstabe(text) == l) texte_.emplace(text, r);
+        if (text.size() <= kLexFeld && LexBuchstabe(text) == l)
+          texte_.Eintragen(text, r, Texte{this});
       }
     }
   }
@@ -548,15 +563,15 @@ class Speicher {
     neue_.push_back(std::move(satz));
     const size_t k = neue_.size() - 1;
     neu_in_[l].push_back(k);
-    texte_.emplace(SatzText(neue_[k].data()), -static_cast<int32_t>(k) - 1);
+    texte_.Eintragen(SatzText(neue_[k].data()), -static_cast<int32_t>(k) - 1, Texte{this});
   }
 
   LexAusgang InGruppen(int l, const LexEintrag& e) {
     const std::string satz = Satz(e);
-    if (const auto it = texte_.find(e.text); it != texte_.end()) {
+    if (const int32_t* nummer = texte_.Finde(e.text, Texte{this})) {
       // Written over in place: the text, and so the table's key, stays.
-      char* ziel = it->second >= 0 ? daten_.data() + static_cast<size_t>(it->second) * kLexSatz
-                                   : neue_[static_cast<size_t>(-it->second - 1)].data();
+      char* ziel = *nummer >= 0 ? daten_.data() + static_cast<size_t>(*nummer) * kLexSatz
+                                : neue_[static_cast<size_t>(-*nummer - 1)].data();
       std::memcpy(ziel, satz.data(), kLexSatz);
       daten_neu = true;
       return LexAusgang::Ueberschrieben;
@@ -609,7 +624,7 @@ class Speicher {
   std::deque<std::string> neue_;
   std::array<std::vector<size_t>, 27> neu_in_;
   // Text -> record number (>= 0) or new record k (as -k - 1).
-  std::unordered_map<std::string_view, int32_t> texte_;
+  Textverzeichnis texte_;
 };
 
 // Reads the lexicon for an update (the lock held). A file that is there but
@@ -746,10 +761,10 @@ std::string LexSuchen(std::string_view text) {
   const int l = LexBuchstabe(text);
   if (l == 0) return "INDEX ERROR";
   if (zustand.index[l] == 0 || text.size() > kLexFeld) return "NOT FOUND";
-  const auto it = k.texte.find(text);
-  if (it == k.texte.end()) return "NOT FOUND";
-  zustand.zuletzt = static_cast<int16_t>(it->second);
-  return SatzPhoneme(k.saetze.data() + static_cast<size_t>(it->second) * kLexSatz);
+  const int32_t* r = k.texte.Finde(text, KopieText);
+  if (!r) return "NOT FOUND";
+  zustand.zuletzt = static_cast<int16_t>(*r);
+  return SatzPhoneme(k.saetze.data() + static_cast<size_t>(*r) * kLexSatz);
 }
 
 LexAusgang LexEintragenStill(const LexEintrag& eintrag, std::string* grund) {

@@ -16,7 +16,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace lexikon {
@@ -43,6 +42,73 @@ inline constexpr int kLexSchreibfehler = 101;
 struct LexEintrag {
   std::string text;     // at most 30 characters
   std::string phoneme;  // at most 30 characters
+};
+
+// Texts to numbers, the first number entered for a text kept: an open table
+// of the numbers and their texts' hashes only, so that the copy of a full
+// lexicon is made, and dropped, without an allocation for every text. Where
+// a number's text is, its owner says: text_von(nummer).
+class Textverzeichnis {
+ public:
+  // Empty, with room for n texts.
+  void Leeren(size_t n = 0) {
+    size_t groesse = 16;
+    while (groesse < 2 * n) groesse *= 2;
+    plaetze_.assign(groesse, Platz{});
+    anzahl_ = 0;
+  }
+  // Enters text with nummer unless the text is there already.
+  template <typename TextVon>
+  void Eintragen(std::string_view text, int32_t nummer, const TextVon& text_von) {
+    if (2 * (anzahl_ + 1) > plaetze_.size()) Wachsen();
+    Platz& p = plaetze_[Stelle(text, Pruefung(text), text_von)];
+    if (p.pruefung != 0) return;
+    p = {nummer, Pruefung(text)};
+    ++anzahl_;
+  }
+  // The number of the text, or nullptr.
+  template <typename TextVon>
+  const int32_t* Finde(std::string_view text, const TextVon& text_von) const {
+    if (plaetze_.empty()) return nullptr;
+    const Platz& p = plaetze_[Stelle(text, Pruefung(text), text_von)];
+    return p.pruefung != 0 ? &p.nummer : nullptr;
+  }
+
+ private:
+  struct Platz {
+    int32_t nummer = 0;
+    uint32_t pruefung = 0;  // the text's hash, never 0; 0 for a free place
+  };
+  static uint32_t Pruefung(std::string_view text) {
+    uint32_t h = 2166136261u;  // FNV-1a: texts of at most 30 bytes
+    for (const char c : text) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
+    return h | 1;
+  }
+  // The place of the text, or the free place where it goes.
+  template <typename TextVon>
+  size_t Stelle(std::string_view text, uint32_t pruefung, const TextVon& text_von) const {
+    const size_t maske = plaetze_.size() - 1;
+    size_t i = pruefung & maske;
+    while (plaetze_[i].pruefung != 0 &&
+           (plaetze_[i].pruefung != pruefung || text_von(plaetze_[i].nummer) != text)) {
+      i = (i + 1) & maske;
+    }
+    return i;
+  }
+  void Wachsen() {
+    std::vector<Platz> alt = std::move(plaetze_);
+    Leeren(anzahl_ + 1);
+    const size_t maske = plaetze_.size() - 1;
+    for (const Platz& p : alt) {
+      if (p.pruefung == 0) continue;
+      size_t i = p.pruefung & maske;
+      while (plaetze_[i].pruefung != 0) i = (i + 1) & maske;
+      plaetze_[i] = p;
+      ++anzahl_;
+    }
+  }
+  std::vector<Platz> plaetze_;  // a power of two long, at most half full
+  size_t anzahl_ = 0;
 };
 
 // The lexicon's module state.
@@ -74,7 +140,7 @@ struct LexZustand {
     bool daten_da = false;  // LX.PDF could be opened
     Stand daten, index;
     std::string saetze;  // whole records only
-    std::unordered_map<std::string_view, int32_t> texte;
+    Textverzeichnis texte;
   } kopie;
 
   int stapel = 0;         // batches open (LexStapel)

@@ -1,8 +1,10 @@
 // The WAV sink: the timeline written to a file through libsndfile, in large
 // pieces (a spoken text is mostly short stretches and pauses). A thread of
-// its own writes a full piece while the next one fills, so that rendering a
-// long text costs the time of making the sound or of writing it, whichever is
-// longer, rather than both.
+// its own writes the full pieces while the next one fills, so that rendering
+// a long text costs the time of making the sound or of writing it, whichever
+// is longer, rather than both. One full piece may wait while another is
+// written: a write that takes longer than usual (the system is busy) then
+// does not hold up the making of the sound.
 //
 // The file is plain WAV, whose size fields hold 32 bits: at kWavHoechstens
 // samples it is full. What comes after is left out and said when the file is
@@ -13,6 +15,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -30,22 +33,20 @@ namespace {
 
 class WavSenke : public Klangsenke {
  public:
-  static constexpr size_t kStueck = 1 << 17;
+  static constexpr size_t kStueck = 1 << 16;
 
-  // The library is loaded on a thread of its own while the caller sets up and
-  // renders; the file gets its header when the first piece is written.
-  WavSenke(int fd, uint64_t hoechstens) : fd_(fd), platz_(hoechstens) {
-    puffer_.reserve(kStueck);
-    lader_ = std::thread([] { LadeSndFile(); });
-  }
+  // The library is loaded, and the file gets its header, when the first
+  // piece is written. (Loaded on a thread of its own beside the rendering,
+  // the eight libraries took longer: both threads change the address space,
+  // and each waits for the other's changes.)
+  WavSenke(int fd, uint64_t hoechstens) : fd_(fd), platz_(hoechstens) { puffer_.reserve(kStueck); }
   ~WavSenke() override { Abschliessen(nullptr); }
   bool Abschliessen(std::string* fehler) override {
     if (Bereit()) {
       if (schreiber_.joinable()) {
         Leeren();
         {
-          std::unique_lock sperre(mutex_);
-          frei_.wait(sperre, [this] { return !voll_; });
+          const std::lock_guard sperre(mutex_);
           ende_ = true;
         }
         arbeit_.notify_one();
@@ -71,7 +72,7 @@ class WavSenke : public Klangsenke {
     if (proben.size() >= kStueck) {
       // Too large for a piece: written here, after the pieces before it.
       std::unique_lock sperre(mutex_);
-      frei_.wait(sperre, [this] { return !voll_; });
+      frei_.wait(sperre, [this] { return wartend_.empty() && !schreibt_; });
       Schreiben(proben.data(), proben.size());
       return;
     }
@@ -113,7 +114,6 @@ class WavSenke : public Klangsenke {
   bool Bereit() {
     if (!versucht_) {
       versucht_ = true;
-      lader_.join();
       const char* meldung = nullptr;
       sf_ = LadeSndFile(&meldung);
       SF_INFO info{};
@@ -139,54 +139,63 @@ class WavSenke : public Klangsenke {
     if (!SchreibeRoh(proben, n) && fehler_.empty()) fehler_ = sf_->strerror(datei_);
   }
 
-  // Hands the filled piece to the writing thread once it has written the
-  // last one, and goes on with an empty one. The thread starts with the
-  // first piece.
+  // Hands the filled piece to the writing thread, once no other one waits
+  // for it, and goes on with an empty one. The thread starts with the first
+  // piece.
   void Leeren() {
     if (puffer_.empty()) return;
     if (!Bereit()) {
       puffer_.clear();
       return;
     }
-    if (!schreiber_.joinable()) {
-      unterwegs_.reserve(kStueck);
-      schreiber_ = std::thread([this] { Schreiber(); });
-    }
+    if (!schreiber_.joinable()) schreiber_ = std::thread([this] { Schreiber(); });
     {
       std::unique_lock sperre(mutex_);
-      frei_.wait(sperre, [this] { return !voll_; });
-      puffer_.swap(unterwegs_);
-      voll_ = true;
+      frei_.wait(sperre, [this] { return wartend_.empty(); });
+      wartend_.push_back(std::move(puffer_));
+      puffer_.clear();
+      if (!leer_.empty()) {
+        puffer_ = std::move(leer_.back());
+        leer_.pop_back();
+      }
     }
     arbeit_.notify_one();
-    puffer_.clear();
+    puffer_.reserve(kStueck);
   }
 
   void Schreiber() {
     std::unique_lock sperre(mutex_);
     for (;;) {
-      arbeit_.wait(sperre, [this] { return voll_ || ende_; });
-      if (!voll_) return;
+      arbeit_.wait(sperre, [this] { return !wartend_.empty() || ende_; });
+      if (wartend_.empty()) return;
+      std::vector<int16_t> stueck = std::move(wartend_.front());
+      wartend_.pop_front();
+      schreibt_ = true;
       sperre.unlock();
-      const bool gut = SchreibeRoh(unterwegs_.data(), unterwegs_.size());
+      frei_.notify_one();
+      const bool gut = SchreibeRoh(stueck.data(), stueck.size());
       sperre.lock();
+      schreibt_ = false;
       if (!gut && fehler_.empty()) fehler_ = sf_->strerror(datei_);
-      voll_ = false;
+      stueck.clear();
+      leer_.push_back(std::move(stueck));
       frei_.notify_one();
     }
   }
 
   int fd_;
   uint64_t platz_;  // samples the file still takes
-  std::thread lader_;
   bool versucht_ = false;
   const SndFile* sf_ = nullptr;
   SNDFILE* datei_ = nullptr;
-  std::vector<int16_t> puffer_;     // filling, on the caller's thread
-  std::vector<int16_t> unterwegs_;  // being written while voll_
+  std::vector<int16_t> puffer_;  // filling, on the caller's thread
+  // Under mutex_: the full piece waiting, whether one is being written, and
+  // written ones to fill again.
+  std::deque<std::vector<int16_t>> wartend_;
+  bool schreibt_ = false;
+  std::vector<std::vector<int16_t>> leer_;
   std::mutex mutex_;
   std::condition_variable arbeit_, frei_;
-  bool voll_ = false;
   bool ende_ = false;
   std::string fehler_;  // the first write that failed; under mutex_ while the thread runs
   std::thread schreiber_;

@@ -345,10 +345,11 @@ void HalteSerie(std::span<const uint8_t> proben, const int32_t* pegel_von, uint6
   int64_t summen[kStapel];
   size_t m = 0;
   int64_t position = u.position, summe = u.summe;
-  // The last two levels and their products with the coefficients.
-  int64_t x1 = u.kette.x1, x2 = u.kette.x2;
-  int64_t b0x1 = t.b0 * x1, b1x1 = t.b1 * x1, b0x2 = t.b0 * x2;
+  // What the last two levels add to the next sums, the rounding half in it:
+  // to the first, b0 x2 + b1 x1; to the second, b0 x1.
   constexpr int64_t kHalb = int64_t{1} << (kKoeffBits - 1);
+  int64_t x1 = u.kette.x1, x2 = u.kette.x2;
+  int64_t erste = t.b0 * x2 + t.b1 * x1 + kHalb, zweite = t.b0 * x1 + kHalb;
   for (uint8_t s : proben) {
     if (m + kVorrat + 1 > kStapel) {
       Filtere(summen, m);
@@ -360,24 +361,23 @@ void HalteSerie(std::span<const uint8_t> proben, const int32_t* pegel_von, uint6
     const int64_t p = FestAusSumme(summe + pegel * frei);
     const int64_t v = Fest(pegel);
     const int64_t b0p = t.b0 * p, b1p = t.b1 * p, b0v = t.b0 * v, b1v = t.b1 * v;
+    const int64_t gleich = b0v + b1v + kHalb;  // plus b0 x2: b0v again, or b0p
     int64_t* f = summen + m;
-    f[0] = b0p + b0x2 + b1x1 + kHalb;
-    f[1] = b0v + b0x1 + b1p + kHalb;
-    f[2] = b0v + b0p + b1v + kHalb;
-    // Written for as many as any sample completes; those this one does not
-    // are overwritten by the next.
-    const int64_t gleich = 2 * b0v + b1v + kHalb;
-    for (int64_t j = 3; j <= kVorrat; ++j) f[j] = gleich;
+    f[0] = b0p + erste;
+    f[1] = b0v + b1p + zweite;
+    f[2] = b0p + gleich;
+    // As many as this one completes at most; those it does not are
+    // overwritten by the next.
+    for (int64_t j = 3; j <= ganz; ++j) f[j] = b0v + gleich;
     // -1 when it completes one whole sample fewer, else 0: the difference
     // lies between -kProbenBreite and kProbenBreite.
     const int64_t weniger = (rest - frei) >> 63;
     const int64_t anzahl = 1 + ganz + weniger;
     m += static_cast<size_t>(anzahl);
     x2 = anzahl == 2 ? p : v;
-    b0x2 = anzahl == 2 ? b0p : b0v;
     x1 = v;
-    b0x1 = b0v;
-    b1x1 = b1v;
+    erste = (anzahl == 2 ? b0p : b0v) + b1v + kHalb;
+    zweite = b0v + kHalb;
     position = rest - frei + (weniger & kProbenBreite);
     summe = pegel * position;
   }

@@ -52,19 +52,28 @@ bool Schliessen() {
 bool Aktiv() { return z.datei != nullptr || z.ziel != nullptr; }
 
 std::string Zitat(std::string_view text) {
-  std::string aus = "\"";
-  for (char c : text) {
-    const auto b = static_cast<uint8_t>(c);
+  std::string aus;
+  aus.reserve(text.size() + 2);
+  aus += '"';
+  for (size_t i = 0; i < text.size();) {
+    // ASCII is the same in code page 437: a run of it is taken as it stands.
+    size_t ende = i;
+    while (ende < text.size() && static_cast<uint8_t>(text[ende]) >= 32 &&
+           static_cast<uint8_t>(text[ende]) < 0x7F) {
+      ++ende;
+    }
+    aus.append(text, i, ende - i);
+    if (ende == text.size()) break;
+    const auto b = static_cast<uint8_t>(text[ende]);
     if (b < 32) {
       static constexpr char kHex[] = "0123456789ABCDEF";
       aus += "\\x";
       aus += kHex[b >> 4];
       aus += kHex[b & 15];
-    } else if (b < 0x7F) {
-      aus += c;  // ASCII is the same in code page 437
     } else {
-      aus += cp437::NachUtf8(std::string_view(&c, 1));
+      aus += cp437::NachUtf8(text.substr(ende, 1));
     }
+    i = ende + 1;
   }
   aus += '"';
   return aus;
