@@ -23,7 +23,8 @@ const SndFile* LadeSndFile(const char** meldung) {
                       Hole(b, "sf_strerror", &s.strerror);
     return alle ? &s : nullptr;
   }();
-  if (!sf && meldung) *meldung = "the sound file library (libsndfile.so.1) cannot be loaded";
+  if (!sf && meldung)
+    *meldung = "die Bibliothek für WAV-Dateien (libsndfile.so.1) ließ sich nicht laden";
   return sf;
 }
 
