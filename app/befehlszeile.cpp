@@ -102,8 +102,8 @@ void WortPhoneme(std::string_view wort, bool quelle, std::string* aus) {
   if (teile.empty()) teile.emplace_back();
   for (const std::string& teil : teile) {
     const speech::WortWahl wahl = speech::WaehleWortPhoneme(teil);
-    *aus += spur::Zitat(wahl.leer ? "" : wahl.phoneme);
-    if (quelle) *aus += std::string(" ") + Quelle(wahl);
+    spur::ZitatAn(aus, wahl.leer ? "" : wahl.phoneme);
+    if (quelle) (*aus += ' ') += Quelle(wahl);
     *aus += '\n';
   }
 }
@@ -114,6 +114,8 @@ void WortPhoneme(std::string_view wort, bool quelle, std::string* aus) {
 // the file holds.
 constexpr size_t kWortBytes = 4 * kTextGrenze;
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+bool IstTrennzeichen(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // The words of the lines read from fd (blanks and tabs between them; CR,
 // LF or CR LF end a line), in pieces, each handed to wort as the command
@@ -139,7 +141,9 @@ bool DateiWoerter(int fd, Wort&& wort, Geschafft&& geschafft, std::string* grund
     wort(v);
     w.clear();
   };
-  char puffer[1 << 16];
+  // Small enough that its pages are few: each first touch of one costs more
+  // than another read.
+  char puffer[1 << 14];
   for (;;) {
     const ssize_t n = ::read(fd, puffer, sizeof puffer);
     if (n < 0) {
@@ -148,14 +152,17 @@ bool DateiWoerter(int fd, Wort&& wort, Geschafft&& geschafft, std::string* grund
       return false;
     }
     if (n == 0) break;
-    for (const char* c = puffer; c < puffer + n; ++c) {
-      if (*c == ' ' || *c == '\t' || *c == '\n' || *c == '\r') {
-        if (!w.empty()) fertig();
-        // A blank before any word ends the chance of the mark.
-        if (w.empty()) erstes = false;
-      } else if (w.size() < kWortBytes + kBom.size()) {
-        w += *c;
-      }
+    const char* c = puffer;
+    const char* const ende = puffer + n;
+    while (c < ende) {
+      const char* wortende = c;
+      while (wortende < ende && !IstTrennzeichen(*wortende)) ++wortende;
+      w.append(c, std::min(static_cast<size_t>(wortende - c), kWortBytes + kBom.size() - w.size()));
+      if (wortende == ende) break;
+      if (!w.empty()) fertig();
+      // A blank before any word ends the chance of the mark.
+      erstes = false;
+      c = wortende + 1;
     }
     geschafft();
   }
@@ -497,6 +504,14 @@ CLI::Validator LesbareDatei(std::string option) {
 // The lines of --phonemes go out in pieces of this size, and at the end.
 constexpr size_t kAusgabeStueck = size_t{1} << 16;
 
+// The buffer the lines gather in, as large as it will be: grown step by
+// step, it would touch more fresh pages than it holds.
+std::string AusgabePuffer() {
+  std::string aus;
+  aus.reserve(kAusgabeStueck + 4 * kWortBytes);
+  return aus;
+}
+
 // Writes what is gathered to standard output and empties it. A failed write
 // is seen at the end, as for every mode that prints.
 void Hinaus(std::string* aus) {
@@ -675,7 +690,7 @@ int Befehlszeile(int argc, char** argv, Vollbildprogramm vollbild) {
                     // One look at the lexicon files for the whole command;
                     // the lines go out in large pieces.
                     const lexikon::LexStapel stapel;
-                    std::string aus;
+                    std::string aus = AusgabePuffer();
                     for (const std::string& w : woerter) {
                       WortPhoneme(w, quelle, &aus);
                       if (aus.size() >= kAusgabeStueck) Hinaus(&aus);
@@ -699,10 +714,13 @@ int Befehlszeile(int argc, char** argv, Vollbildprogramm vollbild) {
          std::string aus;
          // What is done goes out before reading waits, so that a
          // script that writes a word and waits for its line gets it.
-         const bool gelesen =
-             fd >= 0 && DateiWoerter(
-                            fd, [&](std::string_view w) { WortPhoneme(w, quelle, &aus); },
-                            [&] { Hinaus(&aus); }, &grund);
+         const bool gelesen = fd >= 0 && DateiWoerter(
+                                             fd,
+                                             [&](std::string_view w) {
+                                               WortPhoneme(w, quelle, &aus);
+                                               if (aus.size() >= kAusgabeStueck) Hinaus(&aus);
+                                             },
+                                             [&] { Hinaus(&aus); }, &grund);
          Hinaus(&aus);
          if (fd > STDIN_FILENO) ::close(fd);
          if (gelesen) return 0;
