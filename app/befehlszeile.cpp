@@ -97,10 +97,12 @@ std::string StandardEingabe() {
 // as the line speaker cuts it (ß as S, capital umlauts lower case, the
 // punctuation kept), a line for each piece; a word that gives no piece
 // prints the empty string.
-void WortPhoneme(std::string_view wort, bool quelle, std::string* aus) {
-  std::vector<std::string> teile = speech::ZeilenWoerter(Text(wort));
-  if (teile.empty()) teile.emplace_back();
-  for (const std::string& teil : teile) {
+// teile: room for the pieces, reused from word to word.
+void WortPhoneme(std::string_view wort, bool quelle, std::string* aus,
+                 std::vector<std::string>* teile) {
+  speech::ZeilenWoerter(Text(wort), teile);
+  if (teile->empty()) teile->emplace_back();
+  for (const std::string& teil : *teile) {
     const speech::WortWahl wahl = speech::WaehleWortPhoneme(teil);
     spur::ZitatAn(aus, wahl.leer ? "" : wahl.phoneme);
     if (quelle) (*aus += ' ') += Quelle(wahl);
@@ -691,8 +693,9 @@ int Befehlszeile(int argc, char** argv, Vollbildprogramm vollbild) {
                     // the lines go out in large pieces.
                     const lexikon::LexStapel stapel;
                     std::string aus = AusgabePuffer();
+                    std::vector<std::string> teile;
                     for (const std::string& w : woerter) {
-                      WortPhoneme(w, quelle, &aus);
+                      WortPhoneme(w, quelle, &aus, &teile);
                       if (aus.size() >= kAusgabeStueck) Hinaus(&aus);
                     }
                     Hinaus(&aus);
@@ -711,13 +714,14 @@ int Befehlszeile(int argc, char** argv, Vollbildprogramm vollbild) {
              phonemdatei == kStandardausgabe ? STDIN_FILENO : dos::OeffneZumLesen(phonemdatei);
          std::string grund = fd < 0 ? std::strerror(errno) : "";
          const lexikon::LexStapel stapel;
-         std::string aus;
+         std::string aus = AusgabePuffer();
+         std::vector<std::string> teile;
          // What is done goes out before reading waits, so that a
          // script that writes a word and waits for its line gets it.
          const bool gelesen = fd >= 0 && DateiWoerter(
                                              fd,
                                              [&](std::string_view w) {
-                                               WortPhoneme(w, quelle, &aus);
+                                               WortPhoneme(w, quelle, &aus, &teile);
                                                if (aus.size() >= kAusgabeStueck) Hinaus(&aus);
                                              },
                                              [&] { Hinaus(&aus); }, &grund);

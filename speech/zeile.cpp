@@ -76,26 +76,27 @@ Token Abtrennen(std::string_view zeile) {
       t.text += c;
     }
   } else {
-    for (; i < zeile.size() && IstWortzeichen(zeile[i]); ++i) {
-      switch (zeile[i]) {
+    const size_t anfang = i;
+    while (i < zeile.size() && IstWortzeichen(zeile[i])) ++i;
+    while (i < zeile.size() && (IstSatzzeichen(zeile[i]) || zeile[i] == ' ')) ++i;
+    t.text.assign(zeile.substr(anfang, i - anfang));
+    for (char& c : t.text) {
+      switch (c) {
         case kScharfS:
-          t.text += 'S';
+          c = 'S';
           break;
         case kGrossAe:
-          t.text += kKleinAe;
+          c = kKleinAe;
           break;
         case kGrossOe:
-          t.text += kKleinOe;
+          c = kKleinOe;
           break;
         case kGrossUe:
-          t.text += kKleinUe;
+          c = kKleinUe;
           break;
         default:
-          t.text += zeile[i];
+          break;
       }
-    }
-    for (; i < zeile.size() && (IstSatzzeichen(zeile[i]) || zeile[i] == ' '); ++i) {
-      t.text += zeile[i];
     }
   }
   t.ende = i;
@@ -164,11 +165,24 @@ void SprichZeile(std::string_view zeile) {
 
 std::vector<std::string> ZeilenWoerter(std::string_view zeile) {
   std::vector<std::string> woerter;
+  ZeilenWoerter(zeile, &woerter);
+  return woerter;
+}
+
+void ZeilenWoerter(std::string_view zeile, std::vector<std::string>* woerter) {
+  size_t n = 0;
   Gehe(
       zeile, [](std::string_view) {},
-      [&woerter](std::string&& wort, size_t) { woerter.push_back(std::move(wort)); },
+      [woerter, &n](std::string&& wort, size_t) {
+        if (n < woerter->size()) {
+          (*woerter)[n].assign(wort);
+        } else {
+          woerter->push_back(std::move(wort));
+        }
+        ++n;
+      },
       [] { return false; });
-  return woerter;
+  woerter->resize(n);
 }
 
 std::vector<std::string> InZeilen(std::string_view text) {
