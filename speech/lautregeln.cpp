@@ -59,8 +59,12 @@ class Regeln {
   // The word, at most kWort characters, stands at positions 1..n with blanks
   // around it, so that looking ahead or behind needs no bounds.
   explicit Regeln(std::string_view wort) : n_(static_cast<int>(wort.size())) {
-    w_.fill(' ');
+    // Only the blanks that are looked at: filling the whole buffer would
+    // cost more than the rules for a short word.
+    w_[0] = ' ';
     std::copy(wort.begin(), wort.end(), w_.begin() + 1);
+    w_[wort.size() + 1] = ' ';
+    w_[wort.size() + 2] = ' ';
     aus_.fill(' ');
   }
 
