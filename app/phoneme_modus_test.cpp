@@ -211,7 +211,8 @@ TEST_F(PhonemModusTest, DateiMitQuelleUndLexika) {
 }
 
 // A file that cannot be read is said at once, with exit code 2, as --read
-// does; --phonemes-datei is a mode of its own beside the others.
+// does, and one that fails while it is read with exit code 1;
+// --phonemes-datei is a mode of its own beside the others.
 TEST_F(PhonemModusTest, DateiDieNichtGelesenWerdenKann) {
   ASSERT_EQ(::mkfifo("rohr", 0600), 0);
   fs::create_directory("ordner");
@@ -234,6 +235,12 @@ TEST_F(PhonemModusTest, DateiDieNichtGelesenWerdenKann) {
     EXPECT_EQ(AusDatei("Haus\n", "", f.datei), "exit 512");
     EXPECT_NE(fehler_.find(f.fehler), std::string::npos) << fehler_;
   }
+  // Standard input that fails while it is read (a directory): said, exit 1.
+  EXPECT_EQ(AusDatei("", "", "- <ordner"), "exit 256");
+  EXPECT_NE(fehler_.find("die Standardeingabe kann nicht gelesen werden: " +
+                         std::string(std::strerror(EISDIR))),
+            std::string::npos)
+      << fehler_;
 }
 
 // A script may write a word and wait for its line: what is read goes out
