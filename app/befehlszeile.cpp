@@ -93,6 +93,85 @@ std::string StandardEingabe() {
   return roh;
 }
 
+// The lines of --phonemes for one word as the command line gives it: the word
+// as the line speaker cuts it (ß as S, capital umlauts lower case, the
+// punctuation kept), a line for each piece; a word that gives no piece
+// prints the empty string.
+// teile: room for the pieces, reused from word to word.
+void WortPhoneme(std::string_view wort, bool quelle, std::string* aus,
+                 std::vector<std::string>* teile) {
+  speech::ZeilenWoerter(Text(wort), teile);
+  if (teile->empty()) teile->emplace_back();
+  for (const std::string& teil : *teile) {
+    const speech::WortWahl wahl = speech::WaehleWortPhoneme(teil);
+    spur::ZitatAn(aus, wahl.leer ? "" : wahl.phoneme);
+    if (quelle) (*aus += ' ') += Quelle(wahl);
+    *aus += '\n';
+  }
+}
+
+// A word is cut to 255 characters of code page 437, each from at most four
+// bytes of UTF-8: what lies further on cannot change its phonemes, so a
+// word of a file is kept only this far, and memory stays bounded whatever
+// the file holds.
+constexpr size_t kWortBytes = 4 * kTextGrenze;
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+bool IstTrennzeichen(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The words of the lines read from fd (blanks and tabs between them; CR,
+// LF or CR LF end a line), in pieces, each handed to wort as the command
+// line would hand it over; a UTF-8 byte-order mark at the start is none of
+// them. After each piece read, geschafft is called (the lines of the words
+// so far can go out before reading waits for more). False on a read error,
+// with the system's reason in *grund.
+template <typename Wort, typename Geschafft>
+bool DateiWoerter(int fd, Wort&& wort, Geschafft&& geschafft, std::string* grund) {
+  std::string w;
+  bool erstes = true;  // the file's first word, which may begin with the mark
+  const auto fertig = [&] {
+    std::string_view v = w;
+    if (erstes && v.starts_with(kBom)) {
+      v.remove_prefix(kBom.size());
+      if (v.empty()) {
+        erstes = false;
+        w.clear();
+        return;
+      }
+    }
+    erstes = false;
+    wort(v);
+    w.clear();
+  };
+  // Small enough that its pages are few: each first touch of one costs more
+  // than another read.
+  char puffer[1 << 14];
+  for (;;) {
+    const ssize_t n = ::read(fd, puffer, sizeof puffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      *grund = std::strerror(errno);
+      return false;
+    }
+    if (n == 0) break;
+    const char* c = puffer;
+    const char* const ende = puffer + n;
+    while (c < ende) {
+      const char* wortende = c;
+      while (wortende < ende && !IstTrennzeichen(*wortende)) ++wortende;
+      w.append(c, std::min(static_cast<size_t>(wortende - c), kWortBytes + kBom.size() - w.size()));
+      if (wortende == ende) break;
+      if (!w.empty()) fertig();
+      // A blank before any word ends the chance of the mark.
+      erstes = false;
+      c = wortende + 1;
+    }
+    geschafft();
+  }
+  if (!w.empty()) fertig();
+  return true;
+}
+
 // The system's reason as the user reads it; ours in German.
 std::string Grund(const std::string& grund) {
   return grund == dos::kKeineNormaleDatei ? "keine gewöhnliche Datei" : grund;
@@ -407,6 +486,43 @@ CLI::Validator Pruefung(std::function<std::string(std::string&)> pruefe) {
   return CLI::Validator(std::move(pruefe), "");
 }
 
+// A validator for an option that names a file to read ("-" = standard
+// input): a regular file that can be opened.
+CLI::Validator LesbareDatei(std::string option) {
+  return Pruefung([option](std::string& name) {
+    if (name == "-") return std::string();
+    std::string grund;
+    const int fd = dos::OeffneZumLesen(name, &grund);
+    if (fd >= 0) {
+      ::close(fd);
+      return std::string();
+    }
+    // A pipe goes through standard input, where it is read as it comes.
+    return "die Datei " + name + " kann nicht gelesen werden: " + Grund(grund) +
+           (dos::KeineNormaleDatei(name) ? " (für eine Pipe: " + option + " -)" : "");
+  });
+}
+
+// The lines of --phonemes go out in pieces of this size, and at the end.
+constexpr size_t kAusgabeStueck = size_t{1} << 16;
+
+// The buffer the lines gather in, as large as it will be: grown step by
+// step, it would touch more fresh pages than it holds.
+std::string AusgabePuffer() {
+  std::string aus;
+  aus.reserve(kAusgabeStueck + 4 * kWortBytes);
+  return aus;
+}
+
+// Writes what is gathered to standard output and empties it. A failed write
+// is seen at the end, as for every mode that prints.
+void Hinaus(std::string* aus) {
+  if (aus->empty()) return;
+  std::fwrite(aus->data(), 1, aus->size(), stdout);
+  std::fflush(stdout);
+  aus->clear();
+}
+
 // The words that follow the first word of --phonemes, as far as none begins
 // with "-": [von, bis) of argv, or an empty range. The parser takes every one
 // of them as a word of --phonemes, after looking at each at length (for
@@ -540,18 +656,7 @@ int Befehlszeile(int argc, char** argv, Vollbildprogramm vollbild) {
                   "--read", read,
                   "eine Textdatei Zeile für Zeile vorlesen und enden (\"-\" = Standardeingabe)")
                ->type_name("DATEI")
-               ->check(Pruefung([](std::string& name) {
-                 if (name == "-") return std::string();
-                 std::string grund;
-                 const int fd = dos::OeffneZumLesen(name, &grund);
-                 if (fd >= 0) {
-                   ::close(fd);
-                   return std::string();
-                 }
-                 // A pipe goes through standard input, where it is read as it comes.
-                 return "die Datei " + name + " kann nicht gelesen werden: " + Grund(grund) +
-                        (dos::KeineNormaleDatei(name) ? " (für eine Pipe: --read -)" : "");
-               })),
+               ->check(LesbareDatei("--read")),
        .ausfuehren = [&] {
          const bool getippt = read == "-" && ::isatty(STDIN_FILENO);
          const std::string eingabe = getippt ? StandardEingabe() : std::string();
@@ -585,30 +690,53 @@ int Befehlszeile(int argc, char** argv, Vollbildprogramm vollbild) {
                       woerter.erase(woerter.begin());
                     }
                     // One look at the lexicon files for the whole command;
-                    // the lines go out in large pieces unless a terminal
-                    // shows them.
+                    // the lines go out in large pieces.
                     const lexikon::LexStapel stapel;
-                    if (!::isatty(STDOUT_FILENO)) std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
+                    std::string aus = AusgabePuffer();
+                    std::vector<std::string> teile;
                     for (const std::string& w : woerter) {
-                      // Each word as the line speaker cuts it (ß as S,
-                      // capital umlauts lower case, the punctuation kept); a
-                      // word that gives no token prints the empty string.
-                      std::vector<std::string> teile = speech::ZeilenWoerter(Text(w));
-                      if (teile.empty()) teile.emplace_back();
-                      for (const std::string& teil : teile) {
-                        const speech::WortWahl wahl = speech::WaehleWortPhoneme(teil);
-                        std::string zeile = spur::Zitat(wahl.leer ? "" : wahl.phoneme);
-                        if (quelle) zeile += std::string(" ") + Quelle(wahl);
-                        zeile += '\n';
-                        std::fwrite(zeile.data(), 1, zeile.size(), stdout);
-                      }
+                      WortPhoneme(w, quelle, &aus, &teile);
+                      if (aus.size() >= kAusgabeStueck) Hinaus(&aus);
                     }
+                    Hinaus(&aus);
                     return 0;
                   }});
-  app.add_flag("--quelle", quelle,
-               "mit --phonemes: hinter jeder Phonemfolge, woher sie kommt (lexikon, "
-               "grundlexikon, regeln; nichts für ein Wort, das nicht gesprochen wird)")
-      ->needs(phonemes);
+  std::string phonemdatei;
+  CLI::Option* phonemdatei_option =
+      app.add_option("--phonemes-datei", phonemdatei,
+                     "wie --phonemes, für die Wörter jeder Zeile der Datei (durch Leerzeichen "
+                     "getrennt; \"-\" = Standardeingabe)")
+          ->type_name("DATEI")
+          ->check(LesbareDatei("--phonemes-datei"));
+  modi.push_back(
+      {.option = phonemdatei_option, .spricht = false, .druckt = true, .ausfuehren = [&] {
+         const int fd =
+             phonemdatei == kStandardausgabe ? STDIN_FILENO : dos::OeffneZumLesen(phonemdatei);
+         std::string grund = fd < 0 ? std::strerror(errno) : "";
+         const lexikon::LexStapel stapel;
+         std::string aus = AusgabePuffer();
+         std::vector<std::string> teile;
+         // What is done goes out before reading waits, so that a
+         // script that writes a word and waits for its line gets it.
+         const bool gelesen = fd >= 0 && DateiWoerter(
+                                             fd,
+                                             [&](std::string_view w) {
+                                               WortPhoneme(w, quelle, &aus, &teile);
+                                               if (aus.size() >= kAusgabeStueck) Hinaus(&aus);
+                                             },
+                                             [&] { Hinaus(&aus); }, &grund);
+         Hinaus(&aus);
+         if (fd > STDIN_FILENO) ::close(fd);
+         if (gelesen) return 0;
+         Fehlerzeile((phonemdatei == kStandardausgabe ? std::string("die Standardeingabe")
+                                                      : "die Datei " + phonemdatei) +
+                     " kann nicht gelesen werden: " + grund);
+         return 1;
+       }});
+  CLI::Option* quelle_option = app.add_flag(
+      "--quelle", quelle,
+      "mit --phonemes und --phonemes-datei: hinter jeder Phonemfolge, woher sie kommt (lexikon, "
+      "grundlexikon, regeln; nichts für ein Wort, das nicht gesprochen wird)");
   bool geraete = false;
   modi.push_back(
       {.option = app.add_flag("--geraete", geraete,
@@ -700,6 +828,10 @@ int Befehlszeile(int argc, char** argv, Vollbildprogramm vollbild) {
   }
 
   if (cp437::Kodierung k; cp437::KodierungAusName(kodierung, &k)) cp437::SetzeKodierungVorgabe(k);
+  if (quelle_option->count() > 0 && phonemes->count() == 0 && phonemdatei_option->count() == 0) {
+    Fehlerzeile("--quelle geht nur mit --phonemes oder --phonemes-datei");
+    return 2;
+  }
 
   const Modus* gewaehlt = nullptr;
   for (const auto& m : modi) {
@@ -737,7 +869,8 @@ int Befehlszeile(int argc, char** argv, Vollbildprogramm vollbild) {
     return 2;
   }
   if (!gewaehlt->sprache) return gewaehlt->ausfuehren();
-  if (const std::string ueber = AusgabeUeberEingabe(o, read); !ueber.empty()) {
+  if (const std::string ueber = AusgabeUeberEingabe(o, read.empty() ? phonemdatei : read);
+      !ueber.empty()) {
     Fehlerzeile(ueber);
     return 2;
   }

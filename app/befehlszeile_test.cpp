@@ -237,7 +237,7 @@ TEST(Programm, BadInputGivesOneGermanLineAndExitCode2) {
       {"--rate 0 --say-phonemes a", "--rate: 0 ist keine Rate von 1 bis 65535"},
       {"--rate 65536 --say-phonemes a", "--rate: 65536 ist keine Rate von 1 bis 65535"},
       {"--rate zwoelf --say-phonemes a", "--rate: zwoelf ist keine Zahl"},
-      {"--quelle --say a", "--quelle geht nur mit --phonemes"},
+      {"--quelle --say a", "--quelle geht nur mit --phonemes oder --phonemes-datei"},
       {"--say a --say-phonemes b", "--say-phonemes und --say gehen nicht zusammen"},
       {"--say a text.txt", "ein Dateiname (text.txt) geht nur mit dem Vollbildprogramm"},
       {"--say-phonemes a --wav /nonexistent-folder/x.wav",

@@ -1,11 +1,15 @@
 // The built program's --phonemes mode: what it prints, with and without a
 // lexicon in the current directory, and that it writes nothing.
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,6 +41,28 @@ class PhonemModusTest : public lexikon::pruefung::LexikonOrdnerTest {
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "exit " + std::to_string(status);
     return aus;
   }
+
+  // The same with the words from a file: --phonemes-datei woerter.txt (or
+  // what vor names, such as "- <woerter.txt"), the file holding inhalt.
+  std::string AusDatei(const std::string& inhalt, const std::string& optionen = "",
+                       const std::string& datei = "woerter.txt") {
+    {
+      std::FILE* f = std::fopen("woerter.txt", "wb");
+      std::fwrite(inhalt.data(), 1, inhalt.size(), f);
+      std::fclose(f);
+    }
+    const std::string befehl = "'" TALVOREX_PROGRAMM "' " + optionen + " --phonemes-datei " +
+                               datei + " >ausgabe.txt 2>fehler.txt";
+    const int status = std::system(befehl.c_str());
+    std::string aus;
+    dos::LiesDatei("ausgabe.txt", &aus);
+    dos::LiesDatei("fehler.txt", &fehler_);
+    for (const char* n : {"ausgabe.txt", "fehler.txt", "woerter.txt"}) fs::remove(n);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "exit " + std::to_string(status);
+    return aus;
+  }
+
+  std::string fehler_;  // standard error of the last AusDatei
 
   std::set<std::string> Dateien() const {
     std::set<std::string> namen;
@@ -128,6 +154,107 @@ TEST_F(PhonemModusTest, DieWoerterSindDieDesParsers) {
   // --phonemes as the value of another option: no words, and the rest does not fit.
   EXPECT_EQ(std::system("'" TALVOREX_PROGRAMM "' --say --phonemes Ich Bach Du 2>/dev/null") >> 8,
             2);
+}
+
+// --phonemes-datei prints for the words of each line what --phonemes prints
+// for them as arguments: the same bytes, whatever the line ends, blanks and
+// empty lines between them, and a byte-order mark is none of the words.
+TEST_F(PhonemModusTest, DateiGibtAusWasDieArgumenteGeben) {
+  const std::string lang_a(2000, 'a');
+  std::string lang_ae;
+  for (int i = 0; i < 600; ++i) lang_ae += "\xC3\xA4";
+  struct Fall {
+    std::string inhalt;     // the file
+    std::string argumente;  // the same words for --phonemes, for the shell
+  };
+  const Fall faelle[] = {
+      {"Ich Bach Du\n", "Ich Bach Du"},
+      {"Ich\r\nBach Du\r\n", "Ich Bach Du"},
+      {"\n\nIch\n\n\n\t Bach  \t\r\n\nDu", "Ich Bach Du"},  // no line end at the end
+      {"\xEF\xBB\xBFIch Bach\n", "Ich Bach"},
+      {"\xEF\xBB\xBF Ich\n", "Ich"},
+      {"Gr\xC3\xB6\xC3\x9F"
+       "e T\xC3\xBCr?! !!! - Fu\xC3\x9F\n1995 3.14 Hallo. 3,5\n",
+       "Gr\xC3\xB6\xC3\x9F"
+       "e 'T\xC3\xBCr?!' '!!!' - Fu\xC3\x9F 1995 3.14 Hallo. 3,5"},
+      {"Caf\xE9 \x81\x84\n",
+       "\"$(printf 'Caf\\351')\" \"$(printf '\\201\\204')\""},  // bytes that are no UTF-8
+      // Beyond the 255 characters a word is cut to, a file's word is not kept.
+      {lang_a + " " + lang_ae + "\n", lang_a + " " + lang_ae},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.argumente.substr(0, 60));
+    const std::string erwartet = Phoneme(f.argumente);
+    ASSERT_EQ(erwartet.substr(0, 4) == "exit", false) << erwartet;
+    EXPECT_EQ(AusDatei(f.inhalt), erwartet);
+    EXPECT_EQ(AusDatei(f.inhalt, "", "- <woerter.txt"), erwartet) << "standard input";
+    EXPECT_EQ(AusDatei(f.inhalt, "", "- <woerter.txt | cat"), erwartet) << "through a pipe";
+  }
+  // Nothing but blanks and line ends: no word, no line.
+  EXPECT_EQ(AusDatei(""), "");
+  EXPECT_EQ(AusDatei(" \r\n\n\t"), "");
+}
+
+// --quelle, the lexicon and the starter lexicon work with a file as with
+// arguments, in any order of the options.
+TEST_F(PhonemModusTest, DateiMitQuelleUndLexika) {
+  lexikon::LexEintragen({"Haus", "hauz"});
+  lexikon::pruefung::GrundLexAnschalten an({{"Zeit", "tsait  "}});
+  const std::string woerter = "Haus Zeit\nBach !!!\n";
+  const std::string erwartet = Phoneme("--quelle Haus Zeit Bach '!!!'");
+  EXPECT_EQ(erwartet,
+            "\"hauz\" lexikon\n\"tsait  \" grundlexikon\n\"ba!x  \" regeln\n\"\" nichts\n");
+  EXPECT_EQ(AusDatei(woerter, "--quelle"), erwartet);
+  EXPECT_EQ(AusDatei(woerter, "", "woerter.txt --quelle"), erwartet);
+  EXPECT_EQ(AusDatei(woerter), Phoneme("Haus Zeit Bach '!!!'"));
+  EXPECT_EQ(std::system("'" TALVOREX_PROGRAMM "' --quelle --say Zeit 2>/dev/null") >> 8, 2);
+}
+
+// A file that cannot be read is said at once, with exit code 2, as --read
+// does, and one that fails while it is read with exit code 1;
+// --phonemes-datei is a mode of its own beside the others.
+TEST_F(PhonemModusTest, DateiDieNichtGelesenWerdenKann) {
+  ASSERT_EQ(::mkfifo("rohr", 0600), 0);
+  fs::create_directory("ordner");
+  struct Fall {
+    const char* datei;
+    std::string fehler;
+  };
+  const Fall faelle[] = {
+      {"fehlt", "die Datei fehlt kann nicht gelesen werden: " + std::string(std::strerror(ENOENT))},
+      {"ordner",
+       "die Datei ordner kann nicht gelesen werden: " + std::string(std::strerror(EISDIR))},
+      {"rohr",
+       "die Datei rohr kann nicht gelesen werden: keine gewöhnliche Datei (für eine Pipe: "
+       "--phonemes-datei -)"},
+      {"woerter.txt --phonemes Haus", "--phonemes und --phonemes-datei gehen nicht zusammen"},
+      {"woerter.txt --say Haus", "gehen nicht zusammen"},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.datei);
+    EXPECT_EQ(AusDatei("Haus\n", "", f.datei), "exit 512");
+    EXPECT_NE(fehler_.find(f.fehler), std::string::npos) << fehler_;
+  }
+  // Standard input that fails while it is read (a directory): said, exit 1.
+  EXPECT_EQ(AusDatei("", "", "- <ordner"), "exit 256");
+  EXPECT_NE(fehler_.find("die Standardeingabe kann nicht gelesen werden: " +
+                         std::string(std::strerror(EISDIR))),
+            std::string::npos)
+      << fehler_;
+}
+
+// A script may write a word and wait for its line: what is read goes out
+// before reading waits for more.
+TEST_F(PhonemModusTest, DateiVonDerStandardeingabeAntwortetJeZeile) {
+  const std::string befehl =
+      "bash -c 'coproc T { \"" TALVOREX_PROGRAMM
+      "\" --phonemes-datei -; }; "
+      "echo Ich >&${T[1]}; read -r -t 10 a <&${T[0]}; echo Bach >&${T[1]}; "
+      "read -r -t 10 b <&${T[0]}; exec {T[1]}>&-; wait; echo \"$a|$b\"' >ausgabe.txt";
+  ASSERT_EQ(std::system(befehl.c_str()), 0);
+  std::string aus;
+  dos::LiesDatei("ausgabe.txt", &aus);
+  EXPECT_EQ(aus, "\"i!c  \"|\"ba!x  \"\n");
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ constexpr char kOe = '\x94';
 constexpr char kUe = '\x81';
 constexpr int kPuffer = 40;
 constexpr int kHoechstens = 38;
+constexpr size_t kWort = 255;  // the longest word the rules look at
 
 bool IstVokal(char c) {
   switch (c) {
@@ -55,13 +56,25 @@ char Klein(char c) { return static_cast<char>(static_cast<unsigned char>(c) + 32
 
 class Regeln {
  public:
-  explicit Regeln(std::string wort) : w_(std::move(wort)) { aus_.fill(' '); }
+  // The word, at most kWort characters, stands at positions 1..n with blanks
+  // around it, so that looking ahead or behind needs no bounds.
+  explicit Regeln(std::string_view wort) : n_(static_cast<int>(wort.size())) {
+    // Only the blanks that are looked at: filling the whole buffer would
+    // cost more than the rules for a short word.
+    w_[0] = ' ';
+    std::copy(wort.begin(), wort.end(), w_.begin() + 1);
+    w_[wort.size() + 1] = ' ';
+    w_[wort.size() + 2] = ' ';
+    aus_.fill(' ');
+  }
 
   std::string Wandle() {
     while (i_ <= N()) {
       const char c = Zeichen(i_);
       if (c == ' ') {
-        w_.erase(static_cast<size_t>(i_ - 1), 1);
+        std::copy(w_.begin() + i_ + 1, w_.begin() + n_ + 1, w_.begin() + i_);
+        w_[static_cast<size_t>(n_)] = ' ';
+        --n_;
         continue;
       }
       if (!IstVokal(c) && Zeichen(i_ + 1) == c) {
@@ -82,9 +95,10 @@ class Regeln {
   }
 
  private:
-  int N() const { return static_cast<int>(w_.size()); }
-  // Outside the word every position counts as a blank.
-  char Zeichen(int pos) const { return pos >= 1 && pos <= N() ? w_[pos - 1] : ' '; }
+  int N() const { return n_; }
+  // Outside the word every position counts as a blank; the rules look at
+  // most two past the end and one before the start.
+  char Zeichen(int pos) const { return w_[static_cast<size_t>(pos)]; }
   char Naechstes() const { return Zeichen(i_ + 1); }
   char Uebernaechstes() const { return Zeichen(i_ + 2); }
   char Voriges() const { return Zeichen(i_ - 1); }
@@ -293,7 +307,8 @@ class Regeln {
     }
   }
 
-  std::string w_;
+  std::array<char, kWort + 3> w_;
+  int n_;
   std::array<char, kPuffer> aus_;
   int i_ = 1;
   int j_ = 1;
@@ -302,19 +317,17 @@ class Regeln {
 }  // namespace
 
 std::string LautRegeln(std::string_view wort) {
-  std::string w(wort.substr(0, 255));
-  std::string trenner;
-  if (!w.empty() && IstTrenner(w.back())) {
-    trenner = w.back();
-    w.pop_back();
+  wort = wort.substr(0, kWort);
+  char trenner = '\0';
+  if (!wort.empty() && IstTrenner(wort.back())) {
+    trenner = wort.back();
+    wort.remove_suffix(1);
   }
-  std::string ergebnis;
-  if (!w.empty() && IstZiffer(w.front())) {
-    ergebnis = ZahlZuPhonemen(w);
-  } else {
-    ergebnis = Regeln(std::move(w)).Wandle();
-  }
-  return ergebnis + trenner + "  ";
+  std::string ergebnis =
+      !wort.empty() && IstZiffer(wort.front()) ? ZahlZuPhonemen(wort) : Regeln(wort).Wandle();
+  if (trenner != '\0') ergebnis += trenner;
+  ergebnis += "  ";
+  return ergebnis;
 }
 
 }  // namespace speech

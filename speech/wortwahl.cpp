@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "lexicon/grundlexikon.h"
@@ -47,17 +48,18 @@ WortWahl WaehleWortPhoneme(std::string_view text) {
   if (t.empty()) return wahl;
   wahl.leer = false;
 
+  using namespace std::string_view_literals;  // compared by length first
   std::string r = lexikon::LexSuchen(t);
   // The user's entries win; a word without a letter cannot be in the starter
   // lexicon either.
-  if (r == "FILE ERROR" || r == "NOT FOUND") {
+  if (r == "FILE ERROR"sv || r == "NOT FOUND"sv) {
     if (std::optional<std::string> g = lexikon::GrundLexSuchen(t)) {
       wahl.aus_grundlexikon = true;
       wahl.phoneme = std::move(*g);
       return wahl;
     }
   }
-  if (r == "INDEX ERROR" || r == "FILE ERROR" || r == "NOT FOUND") {
+  if (r == "INDEX ERROR"sv || r == "FILE ERROR"sv || r == "NOT FOUND"sv) {
     // The rules get the whole text, its punctuation included, with a..z
     // raised; the umlauts stay as they are.
     std::string u(text);

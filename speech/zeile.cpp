@@ -1,8 +1,10 @@
 #include "speech/zeile.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 
 #include <unistd.h>
@@ -37,18 +39,39 @@ constexpr std::string_view kBuchstabierzeichen = "\"#$%&()*+-/:=[\\]{}";
 // Letters beyond a to z that words are made of: ä ö ü Ä Ö Ü ß.
 constexpr std::string_view kUmlauteUndSz = "\x84\x94\x81\x8E\x99\x9A\xE1";
 
-bool IstBuchstabierzeichen(char c) { return kBuchstabierzeichen.find(c) != std::string_view::npos; }
+// What a character is to the line speaker, one bit for each question.
+enum Klasse : uint8_t { kBuchstabier = 1, kZahl = 2, kWort = 4, kSatz = 8 };
+
+constexpr uint8_t KlasseVon(char c) {
+  uint8_t k = 0;
+  if (kBuchstabierzeichen.find(c) != std::string_view::npos) k |= kBuchstabier;
+  if (c == ' ' || c == ',' || c == '.' || (c >= '0' && c <= '9')) k |= kZahl;
+  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+      kUmlauteUndSz.find(c) != std::string_view::npos) {
+    k |= kWort;
+  }
+  if (c == '!' || c == ',' || c == '.' || c == ';' || c == '?') k |= kSatz;
+  return k;
+}
+
+// Looked up for every character of every line: a table, not a search.
+constexpr std::array<uint8_t, 256> kKlassen = [] {
+  std::array<uint8_t, 256> t{};
+  for (int b = 0; b < 256; ++b) t[static_cast<size_t>(b)] = KlasseVon(static_cast<char>(b));
+  return t;
+}();
+
+bool Ist(char c, Klasse k) { return (kKlassen[static_cast<uint8_t>(c)] & k) != 0; }
+
+bool IstBuchstabierzeichen(char c) { return Ist(c, kBuchstabier); }
 
 bool IstZiffer(char c) { return c >= '0' && c <= '9'; }
 
-bool IstZahlzeichen(char c) { return c == ' ' || c == ',' || c == '.' || IstZiffer(c); }
+bool IstZahlzeichen(char c) { return Ist(c, kZahl); }
 
-bool IstWortzeichen(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-         kUmlauteUndSz.find(c) != std::string_view::npos;
-}
+bool IstWortzeichen(char c) { return Ist(c, kWort); }
 
-bool IstSatzzeichen(char c) { return c == '!' || c == ',' || c == '.' || c == ';' || c == '?'; }
+bool IstSatzzeichen(char c) { return Ist(c, kSatz); }
 
 bool IstTrenner(char c) { return c == ' ' || c == '.'; }
 
@@ -76,26 +99,27 @@ Token Abtrennen(std::string_view zeile) {
       t.text += c;
     }
   } else {
-    for (; i < zeile.size() && IstWortzeichen(zeile[i]); ++i) {
-      switch (zeile[i]) {
+    const size_t anfang = i;
+    while (i < zeile.size() && IstWortzeichen(zeile[i])) ++i;
+    while (i < zeile.size() && (IstSatzzeichen(zeile[i]) || zeile[i] == ' ')) ++i;
+    t.text.assign(zeile.substr(anfang, i - anfang));
+    for (char& c : t.text) {
+      switch (c) {
         case kScharfS:
-          t.text += 'S';
+          c = 'S';
           break;
         case kGrossAe:
-          t.text += kKleinAe;
+          c = kKleinAe;
           break;
         case kGrossOe:
-          t.text += kKleinOe;
+          c = kKleinOe;
           break;
         case kGrossUe:
-          t.text += kKleinUe;
+          c = kKleinUe;
           break;
         default:
-          t.text += zeile[i];
+          break;
       }
-    }
-    for (; i < zeile.size() && (IstSatzzeichen(zeile[i]) || zeile[i] == ' '); ++i) {
-      t.text += zeile[i];
     }
   }
   t.ende = i;
@@ -164,11 +188,24 @@ void SprichZeile(std::string_view zeile) {
 
 std::vector<std::string> ZeilenWoerter(std::string_view zeile) {
   std::vector<std::string> woerter;
+  ZeilenWoerter(zeile, &woerter);
+  return woerter;
+}
+
+void ZeilenWoerter(std::string_view zeile, std::vector<std::string>* woerter) {
+  size_t n = 0;
   Gehe(
       zeile, [](std::string_view) {},
-      [&woerter](std::string&& wort, size_t) { woerter.push_back(std::move(wort)); },
+      [woerter, &n](std::string&& wort, size_t) {
+        if (n < woerter->size()) {
+          (*woerter)[n].assign(wort);
+        } else {
+          woerter->push_back(std::move(wort));
+        }
+        ++n;
+      },
       [] { return false; });
-  return woerter;
+  woerter->resize(n);
 }
 
 std::vector<std::string> InZeilen(std::string_view text) {

@@ -21,6 +21,8 @@ void SprichZeile(std::string_view zeile);
 // The words of the line as SprichZeile hands them to SprichWort, in order
 // (an empty token too; the symbols it names are not among them).
 std::vector<std::string> ZeilenWoerter(std::string_view zeile);
+// The same into *woerter, whose strings are reused (for many lines in turn).
+void ZeilenWoerter(std::string_view zeile, std::vector<std::string>* woerter);
 // A text of any length as lines for SprichZeile: pieces of at most 255
 // characters, each ending where the line speaker ends a word, so that they
 // say one after the other what the text says as one line. Only a word longer

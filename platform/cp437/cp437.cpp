@@ -158,6 +158,12 @@ std::string Umsetzen(std::string_view utf8, bool textdatei) {
   std::string aus;
   aus.reserve(utf8.size());
   for (size_t pos = 0; pos < utf8.size();) {
+    // ASCII below DEL is itself in code page 437: a run of it as it stands.
+    size_t ascii = pos;
+    while (ascii < utf8.size() && static_cast<uint8_t>(utf8[ascii]) < 0x7F) ++ascii;
+    aus.append(utf8, pos, ascii - pos);
+    pos = ascii;
+    if (pos == utf8.size()) break;
     char32_t z;
     const size_t n = LiesUtf8(utf8, pos, &z);
     if (n == 0) {

@@ -553,31 +553,39 @@ struct Einfach {
   std::array<uint8_t, 256> latin1{};
 };
 
-const Einfach kEinfach = [] {
-  Einfach e;
-  const auto form = [](char32_t z, Kodierung k) -> uint8_t {
-    if (Unsichtbar(z)) return 0;
-    const Form f = NaechsteForm(z);
-    const auto b = static_cast<uint8_t>(f.zeichen[0]);
-    return f.laenge == 1 && SchreibPunkt(b, k) == static_cast<int32_t>(z) ? b : 0;
-  };
-  for (char32_t z = 0x80; z < 0x800; ++z) e.utf8[z] = form(z, Kodierung::Utf8);
-  for (int b = 0x80; b < 0x100; ++b) {
-    e.latin1[static_cast<size_t>(b)] =
-        form(Latin1Zeichen(static_cast<uint8_t>(b)), Kodierung::Latin1);
-  }
-  return e;
-}();
+// Built at the first text read, not at every start: a run that reads no
+// text file (most command-line modes) does not pay for it.
+const Einfach& EinfachTabelle() {
+  static const Einfach tabelle = [] {
+    Einfach e;
+    const auto form = [](char32_t z, Kodierung k) -> uint8_t {
+      if (Unsichtbar(z)) return 0;
+      const Form f = NaechsteForm(z);
+      const auto b = static_cast<uint8_t>(f.zeichen[0]);
+      return f.laenge == 1 && SchreibPunkt(b, k) == static_cast<int32_t>(z) ? b : 0;
+    };
+    for (char32_t z = 0x80; z < 0x800; ++z) e.utf8[z] = form(z, Kodierung::Utf8);
+    for (int b = 0x80; b < 0x100; ++b) {
+      e.latin1[static_cast<size_t>(b)] =
+          form(Latin1Zeichen(static_cast<uint8_t>(b)), Kodierung::Latin1);
+    }
+    return e;
+  }();
+  return tabelle;
+}
 
 // The forms of U+2000..U+20FF, where the typographic characters are (none
 // for the invisible ones).
-const std::array<Form, 256> kTypografisch = [] {
-  std::array<Form, 256> t{};
-  for (char32_t z = 0x2000; z < 0x2100; ++z) {
-    if (!Unsichtbar(z)) t[z - 0x2000] = NaechsteForm(z);
-  }
-  return t;
-}();
+const std::array<Form, 256>& TypografischTabelle() {
+  static const std::array<Form, 256> tabelle = [] {
+    std::array<Form, 256> t{};
+    for (char32_t z = 0x2000; z < 0x2100; ++z) {
+      if (!Unsichtbar(z)) t[z - 0x2000] = NaechsteForm(z);
+    }
+    return t;
+  }();
+  return tabelle;
+}
 
 // The form of a UTF-8 character of that block at p with a plain character
 // after it, or none.
@@ -587,7 +595,7 @@ const Form* Typografisch(std::string_view roh, size_t p, Kodierung k) {
              b2 = static_cast<uint8_t>(roh[p + 2]);
   if (b0 != 0xE2 || b1 < 0x80 || b1 > 0x83 || (b2 & 0xC0) != 0x80) return nullptr;
   if (static_cast<uint8_t>(roh[p + 3]) >= 0x80) return nullptr;
-  const Form& f = kTypografisch[((b1 & 0x3Fu) << 6) | (b2 & 0x3Fu)];
+  const Form& f = TypografischTabelle()[((b1 & 0x3Fu) << 6) | (b2 & 0x3Fu)];
   return f.laenge > 0 ? &f : nullptr;
 }
 
@@ -597,14 +605,15 @@ size_t EinfachesZeichen(std::string_view roh, size_t p, Kodierung k, char* form)
   const size_t n = roh.size();
   const auto b = static_cast<uint8_t>(roh[p]);
   if (k == Kodierung::Latin1) {
-    if (!kEinfach.latin1[b] || p + 1 >= n || static_cast<uint8_t>(roh[p + 1]) >= 0x80) return 0;
-    *form = static_cast<char>(kEinfach.latin1[b]);
+    const Einfach& einfach = EinfachTabelle();
+    if (!einfach.latin1[b] || p + 1 >= n || static_cast<uint8_t>(roh[p + 1]) >= 0x80) return 0;
+    *form = static_cast<char>(einfach.latin1[b]);
     return 1;
   }
   if (b < 0xC2 || b > 0xDF || p + 2 >= n) return 0;
   const auto c = static_cast<uint8_t>(roh[p + 1]);
   if ((c & 0xC0) != 0x80 || static_cast<uint8_t>(roh[p + 2]) >= 0x80) return 0;
-  const uint8_t f = kEinfach.utf8[((b & 0x1Fu) << 6) | (c & 0x3Fu)];
+  const uint8_t f = EinfachTabelle().utf8[((b & 0x1Fu) << 6) | (c & 0x3Fu)];
   if (!f) return 0;
   *form = static_cast<char>(f);
   return 2;

@@ -51,10 +51,8 @@ bool Schliessen() {
 
 bool Aktiv() { return z.datei != nullptr || z.ziel != nullptr; }
 
-std::string Zitat(std::string_view text) {
-  std::string aus;
-  aus.reserve(text.size() + 2);
-  aus += '"';
+void ZitatAn(std::string* aus, std::string_view text) {
+  *aus += '"';
   for (size_t i = 0; i < text.size();) {
     // ASCII is the same in code page 437: a run of it is taken as it stands.
     size_t ende = i;
@@ -62,20 +60,28 @@ std::string Zitat(std::string_view text) {
            static_cast<uint8_t>(text[ende]) < 0x7F) {
       ++ende;
     }
-    aus.append(text, i, ende - i);
+    aus->append(text, i, ende - i);
     if (ende == text.size()) break;
     const auto b = static_cast<uint8_t>(text[ende]);
     if (b < 32) {
       static constexpr char kHex[] = "0123456789ABCDEF";
-      aus += "\\x";
-      aus += kHex[b >> 4];
-      aus += kHex[b & 15];
+      *aus += "\\x";
+      *aus += kHex[b >> 4];
+      *aus += kHex[b & 15];
+    } else if (b == 0x7F) {
+      *aus += static_cast<char>(b);  // as NachUtf8 leaves it
     } else {
-      aus += cp437::NachUtf8(text.substr(ende, 1));
+      cp437::HaengeUtf8An(*aus, cp437::ZuUnicode(b));
     }
     i = ende + 1;
   }
-  aus += '"';
+  *aus += '"';
+}
+
+std::string Zitat(std::string_view text) {
+  std::string aus;
+  aus.reserve(text.size() + 2);
+  ZitatAn(&aus, text);
   return aus;
 }
 

@@ -29,6 +29,8 @@ bool Aktiv();
 
 // A code page 437 string quoted as the trace writes it.
 std::string Zitat(std::string_view text);
+// The same, appended to *aus.
+void ZitatAn(std::string* aus, std::string_view text);
 
 void Rate(uint16_t rate);
 void Wort(std::string_view text);

@@ -27,6 +27,9 @@ const Fall kFaelle[] = {
     {"trace to standard output",
      "--say \"hallo welt\" --wav \"$D/../ton.wav\" --trace - >/dev/full", false, "Standardausgabe"},
     {"phonemes", "--phonemes hallo welt >/dev/full", false, "Standardausgabe"},
+    // The program's own bytes as words: more lines than one piece of output.
+    {"phonemes from a file", "--phonemes-datei '" TALVOREX_PROGRAMM "' >/dev/full", false,
+     "Standardausgabe"},
     {"wav to standard output", "--say \"hallo welt\" --wav - >/dev/full", false, "WAV-Strom"},
 };
 

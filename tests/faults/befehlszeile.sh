@@ -175,6 +175,18 @@ lang=$(printf 'a%.0s' $(seq 100000))
 rc=$?
 [ $rc = 0 ] || [ $rc = 2 ] || fehler "--phonemes mit 100 000 Zeichen: rc=$rc"
 [ $rc = 2 ] && [ "$(wc -l <"$d/meldung.txt")" != 1 ] && fehler "--phonemes abgelehnt ohne eine Zeile"
+# The same word, and a binary file, as the words of --phonemes-datei: the same
+# lines as from arguments, in bounded memory.
+rc_argument=$rc
+printf '%s\n' "$lang" >"$d/lang.txt"
+(cd "$d" && "$programm" --phonemes-datei lang.txt >aus-datei.txt 2>meldung.txt)
+rc=$?
+[ $rc = 0 ] || fehler "--phonemes-datei mit 100 000 Zeichen: rc=$rc"
+[ $rc = 0 ] && [ "$rc_argument" = 0 ] && ! cmp -s "$d/aus.txt" "$d/aus-datei.txt" &&
+  fehler "--phonemes-datei gibt anderes aus"
+(cd "$d" && "$programm" --phonemes-datei binaer.dat >/dev/null 2>meldung.txt)
+rc=$?
+[ $rc = 0 ] || fehler "--phonemes-datei mit einer Binärdatei: rc=$rc"
 (cd "$d" && "$programm" --say "$lang" --wav ton.wav 2>meldung.txt)
 rc=$?
 [ $rc = 0 ] || [ $rc = 2 ] || fehler "--say mit 100 000 Zeichen: rc=$rc"
