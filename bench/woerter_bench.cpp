@@ -84,6 +84,8 @@ void LeererOrdner() {
   std::string muster = (std::filesystem::temp_directory_path() / "grundbench.XXXXXX").string();
   if (!mkdtemp(muster.data())) std::exit(1);
   std::filesystem::current_path(muster);
+  // The starter lexicon of the source tree, as the built program finds it.
+  setenv("TALVOREX_DATA", TALVOREX_QUELLDATEN_BENCH, 0);
   fertig = true;
 }
 
@@ -117,7 +119,8 @@ void BM_Wort(benchmark::State& state) {
 }
 BENCHMARK(BM_Wort)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// What --phonemes does with 10 000 words of running text, its start included.
+// What --phonemes does with 10 000 words of running text, its start included:
+// the lexicon's files looked at once for the whole command.
 void BM_Phoneme10000(benchmark::State& state) {
   LeererOrdner();
   std::string roh;
@@ -130,6 +133,7 @@ void BM_Phoneme10000(benchmark::State& state) {
   for (std::string w; ein >> w;) woerter.push_back(w);
   for (auto _ : state) {
     Schalten(state);
+    const lexikon::LexStapel stapel;
     for (const std::string& w : woerter) benchmark::DoNotOptimize(speech::WaehleWortPhoneme(w));
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * woerter.size()));
