@@ -119,18 +119,25 @@ void BM_Wort(benchmark::State& state) {
 }
 BENCHMARK(BM_Wort)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// The words of bench/texte/woerter10000.txt as the program takes them, or
+// false (the benchmark skipped) when the list cannot be read.
+bool Woerter10000(benchmark::State& state, std::vector<std::string>* woerter) {
+  std::string roh;
+  if (!dos::LiesDatei(TALVOREX_WOERTER10000, &roh)) {
+    state.SkipWithError("cannot read the word list");
+    return false;
+  }
+  std::istringstream ein(cp437::AusUtf8(roh));
+  for (std::string w; ein >> w;) woerter->push_back(w);
+  return true;
+}
+
 // What --phonemes does with 10 000 words of running text, its start included:
 // the lexicon's files looked at once for the whole command.
 void BM_Phoneme10000(benchmark::State& state) {
   LeererOrdner();
-  std::string roh;
-  if (!dos::LiesDatei(TALVOREX_WOERTER10000, &roh)) {
-    state.SkipWithError("cannot read the word list");
-    return;
-  }
   std::vector<std::string> woerter;
-  std::istringstream ein(cp437::AusUtf8(roh));
-  for (std::string w; ein >> w;) woerter.push_back(w);
+  if (!Woerter10000(state, &woerter)) return;
   for (auto _ : state) {
     Schalten(state);
     const lexikon::LexStapel stapel;
@@ -208,14 +215,8 @@ BENCHMARK_REGISTER_F(VollesLexikon, GleichNachEinerAenderung)
 // starter lexicon: one command, one batch; the first lookup reads both
 // lexicons.
 BENCHMARK_DEFINE_F(VollesLexikon, Phoneme20000)(benchmark::State& state) {
-  std::string roh;
-  if (!dos::LiesDatei(TALVOREX_WOERTER10000, &roh)) {
-    state.SkipWithError("cannot read the word list");
-    return;
-  }
   std::vector<std::string> woerter;
-  std::istringstream ein(cp437::AusUtf8(roh));
-  for (std::string w; ein >> w;) woerter.push_back(w);
+  if (!Woerter10000(state, &woerter)) return;
   const size_t n = woerter.size();
   for (size_t i = 0; i < n; ++i) woerter.push_back(woerter[i]);
   unsetenv(lexikon::kGrundSchalter);
