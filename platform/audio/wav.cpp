@@ -11,11 +11,13 @@
 // completed, rather than wrapping the sizes into a file that claims a
 // fraction of its length.
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -25,6 +27,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/audio/kurz_warten.h"
 #include "platform/audio/senke.h"
 #include "platform/audio/sndfile_laden.h"
 
@@ -34,6 +37,9 @@ namespace {
 class WavSenke : public Klangsenke {
  public:
   static constexpr size_t kStueck = 1 << 16;
+  // Pieces and places kept for later sound that may wait for the writing
+  // thread before the caller waits for it.
+  static constexpr size_t kWartendHoechstens = 256;
 
   // The library is loaded, and the file gets its header, when the first
   // piece is written. (Loaded on a thread of its own beside the rendering,
@@ -42,9 +48,10 @@ class WavSenke : public Klangsenke {
   WavSenke(int fd, uint64_t hoechstens) : fd_(fd), platz_(hoechstens) { puffer_.reserve(kStueck); }
   ~WavSenke() override { Abschliessen(nullptr); }
   bool Abschliessen(std::string* fehler) override {
-    if (Bereit()) {
+    if (!abgeschlossen_ && Bereit()) {
       if (schreiber_.joinable()) {
         Leeren();
+        AllesFaellig();
         {
           const std::lock_guard sperre(mutex_);
           ende_ = true;
@@ -59,6 +66,7 @@ class WavSenke : public Klangsenke {
         fehler_ = "die Datei ließ sich nicht abschließen";
       datei_ = nullptr;
     }
+    abgeschlossen_ = true;
     if (fehler && !fehler_.empty()) *fehler = fehler_;
     return fehler_.empty();
   }
@@ -69,14 +77,18 @@ class WavSenke : public Klangsenke {
     geschrieben_ += proben.size();
     proben = proben.first(Passt(proben.size()));
     if (puffer_.size() + proben.size() > kStueck) Leeren();
-    if (proben.size() >= kStueck) {
-      // Too large for a piece: written here, after the pieces before it.
-      std::unique_lock sperre(mutex_);
-      frei_.wait(sperre, [this] { return wartend_.empty() && !schreibt_; });
+    if (proben.size() >= kStueck && !schreiber_.joinable()) {
+      // Too large for a piece: written here, nothing being before it.
       Schreiben(proben.data(), proben.size());
       return;
     }
-    puffer_.insert(puffer_.end(), proben.begin(), proben.end());
+    while (!proben.empty()) {
+      if (puffer_.size() == kStueck) Leeren();
+      const size_t stueck = std::min(proben.size(), kStueck - puffer_.size());
+      puffer_.insert(puffer_.end(), proben.begin(),
+                     proben.begin() + static_cast<ptrdiff_t>(stueck));
+      proben = proben.subspan(stueck);
+    }
   }
 
   void Stille(size_t n) override {
@@ -90,7 +102,24 @@ class WavSenke : public Klangsenke {
     }
   }
 
+  bool NimmtSpaeter() const override { return true; }
+  void Vormerken(size_t n, std::shared_ptr<Nachlieferung> lieferung) override {
+    geschrieben_ += n;
+    n = Passt(n);
+    if (n == 0) return;
+    Leeren();
+    Einreihen(Eintrag{{}, std::move(lieferung), n});
+  }
+
  private:
+  // What the writing thread writes, in timeline order: samples as they are,
+  // or the place kept for `anzahl` samples that come later.
+  struct Eintrag {
+    std::vector<int16_t> proben;
+    std::shared_ptr<Nachlieferung> spaeter;
+    size_t anzahl = 0;
+  };
+
   // How many of n samples still fit into the file; the first time some do
   // not, that is the file's fault to report.
   size_t Passt(size_t n) {
@@ -133,67 +162,138 @@ class WavSenke : public Klangsenke {
     return sf_->write_short(datei_, proben, static_cast<sf_count_t>(n)) ==
            static_cast<sf_count_t>(n);
   }
-  // On the caller's thread, with the writing thread idle.
+  // On the caller's thread, with the writing thread not started.
   void Schreiben(const int16_t* proben, size_t n) {
     if (!Bereit()) return;
     if (!SchreibeRoh(proben, n) && fehler_.empty()) fehler_ = sf_->strerror(datei_);
   }
 
-  // Hands the filled piece to the writing thread, once no other one waits
-  // for it, and goes on with an empty one. The thread starts with the first
-  // piece.
+  // Hands the filled piece to the writing thread and goes on with an empty
+  // one.
   void Leeren() {
     if (puffer_.empty()) return;
-    if (!Bereit()) {
-      puffer_.clear();
-      return;
-    }
-    if (!schreiber_.joinable()) schreiber_ = std::thread([this] { Schreiber(); });
+    Einreihen(Eintrag{std::move(puffer_), nullptr, 0});
+    puffer_.clear();
     {
-      std::unique_lock sperre(mutex_);
-      frei_.wait(sperre, [this] { return wartend_.empty(); });
-      wartend_.push_back(std::move(puffer_));
-      puffer_.clear();
+      const std::lock_guard sperre(mutex_);
       if (!leer_.empty()) {
         puffer_ = std::move(leer_.back());
         leer_.pop_back();
       }
     }
-    arbeit_.notify_one();
     puffer_.reserve(kStueck);
   }
 
+  // Queues an entry for the writing thread, which starts with the first one.
+  // While as many wait as may, the caller waits too, after telling the sound
+  // still to come that it is due (else it might wait for the caller).
+  void Einreihen(Eintrag eintrag) {
+    if (!Bereit()) return;
+    if (!schreiber_.joinable()) schreiber_ = std::thread([this] { Schreiber(); });
+    std::unique_lock sperre(mutex_);
+    if (wartend_.size() >= kWartendHoechstens) {
+      sperre.unlock();
+      AllesFaellig();
+      sperre.lock();
+      frei_.wait(sperre, [this] { return wartend_.size() < kWartendHoechstens; });
+    }
+    if (eintrag.spaeter) {
+      if (offen_.size() >= 64) std::erase_if(offen_, [](const auto& l) { return l.expired(); });
+      offen_.push_back(eintrag.spaeter);
+    }
+    wartend_.push_back(std::move(eintrag));
+    anstehend_.store(true, std::memory_order_release);
+    const bool wecken = schlaeft_;
+    sperre.unlock();
+    if (wecken) arbeit_.notify_one();
+  }
+
+  // Everything kept for later is due: the sink is about to wait for it.
+  void AllesFaellig() {
+    std::vector<std::weak_ptr<Nachlieferung>> offen;
+    {
+      const std::lock_guard sperre(mutex_);
+      offen.swap(offen_);
+    }
+    for (auto& l : offen) {
+      if (auto lieferung = l.lock()) lieferung->Faellig();
+    }
+  }
+
   void Schreiber() {
+    std::vector<int16_t> sammlung;  // what goes to the file next, a piece at a time
+    sammlung.reserve(kStueck);
+    bool gut = true;
+    auto hinaus = [&](const int16_t* p, size_t n) {
+      if (gut && !SchreibeRoh(p, n)) {
+        gut = false;
+        const std::lock_guard sperre(mutex_);
+        if (fehler_.empty()) fehler_ = sf_->strerror(datei_);
+      }
+    };
+    auto sammle = [&](std::span<const int16_t> proben) {
+      while (!proben.empty()) {
+        const size_t stueck = std::min(proben.size(), kStueck - sammlung.size());
+        sammlung.insert(sammlung.end(), proben.begin(),
+                        proben.begin() + static_cast<ptrdiff_t>(stueck));
+        proben = proben.subspan(stueck);
+        if (sammlung.size() == kStueck) {
+          hinaus(sammlung.data(), sammlung.size());
+          sammlung.clear();
+        }
+      }
+    };
     std::unique_lock sperre(mutex_);
     for (;;) {
-      arbeit_.wait(sperre, [this] { return !wartend_.empty() || ende_; });
-      if (wartend_.empty()) return;
-      std::vector<int16_t> stueck = std::move(wartend_.front());
+      if (wartend_.empty() && !ende_) {
+        sperre.unlock();
+        KurzWarten([this] { return anstehend_.load(std::memory_order_acquire); });
+        sperre.lock();
+      }
+      if (wartend_.empty() && !ende_) {
+        schlaeft_ = true;
+        arbeit_.wait(sperre, [this] { return !wartend_.empty() || ende_; });
+        schlaeft_ = false;
+      }
+      if (wartend_.empty()) break;
+      Eintrag e = std::move(wartend_.front());
       wartend_.pop_front();
-      schreibt_ = true;
+      anstehend_.store(!wartend_.empty(), std::memory_order_relaxed);
       sperre.unlock();
       frei_.notify_one();
-      const bool gut = SchreibeRoh(stueck.data(), stueck.size());
+      if (e.spaeter) {
+        sammle(e.spaeter->Proben().first(e.anzahl));
+        e.spaeter.reset();
+      } else if (sammlung.empty() && e.proben.size() == kStueck) {
+        hinaus(e.proben.data(), e.proben.size());
+      } else {
+        sammle(e.proben);
+      }
       sperre.lock();
-      schreibt_ = false;
-      if (!gut && fehler_.empty()) fehler_ = sf_->strerror(datei_);
-      stueck.clear();
-      leer_.push_back(std::move(stueck));
-      frei_.notify_one();
+      if (e.proben.capacity() >= kStueck) {
+        e.proben.clear();
+        leer_.push_back(std::move(e.proben));
+      }
     }
+    sperre.unlock();
+    if (!sammlung.empty()) hinaus(sammlung.data(), sammlung.size());
   }
 
   int fd_;
   uint64_t platz_;  // samples the file still takes
   bool versucht_ = false;
+  bool abgeschlossen_ = false;
   const SndFile* sf_ = nullptr;
   SNDFILE* datei_ = nullptr;
   std::vector<int16_t> puffer_;  // filling, on the caller's thread
-  // Under mutex_: the full piece waiting, whether one is being written, and
-  // written ones to fill again.
-  std::deque<std::vector<int16_t>> wartend_;
-  bool schreibt_ = false;
+  // Under mutex_: what waits for the writing thread, whether that thread
+  // sleeps, written pieces to fill again, and the places kept for sound that
+  // has not been told it is due.
+  std::deque<Eintrag> wartend_;
+  bool schlaeft_ = false;
+  std::atomic<bool> anstehend_{false};  // wartend_ is not empty; read without the lock
   std::vector<std::vector<int16_t>> leer_;
+  std::vector<std::weak_ptr<Nachlieferung>> offen_;
   std::mutex mutex_;
   std::condition_variable arbeit_, frei_;
   bool ende_ = false;
