@@ -262,7 +262,12 @@ class WavSenke : public Klangsenke {
       sperre.unlock();
       frei_.notify_one();
       if (e.spaeter) {
-        sammle(e.spaeter->Proben().first(e.anzahl));
+        // Fewer than were promised would be a fault of the maker's: the
+        // place is then filled up with silence, the timeline keeps its length.
+        const auto proben = e.spaeter->Proben();
+        const size_t da = std::min(proben.size(), e.anzahl);
+        sammle(proben.first(da));
+        if (da < e.anzahl) sammle(std::vector<int16_t>(e.anzahl - da, 0));
         e.spaeter.reset();
       } else if (sammlung.empty() && e.proben.size() == kStueck) {
         hinaus(e.proben.data(), e.proben.size());
