@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
@@ -37,15 +38,21 @@ namespace {
 class WavSenke : public Klangsenke {
  public:
   static constexpr size_t kStueck = 1 << 16;
-  // Pieces and places kept for later sound that may wait for the writing
-  // thread before the caller waits for it.
-  static constexpr size_t kWartendHoechstens = 256;
+  // Samples (in pieces, or places kept for later sound) that may wait for
+  // the writing thread before the caller waits for it: a few words of a
+  // text ahead.
+  static constexpr size_t kWartendHoechstens = 4 * kStueck;
 
   // The library is loaded, and the file gets its header, when the first
   // piece is written. (Loaded on a thread of its own beside the rendering,
   // the eight libraries took longer: both threads change the address space,
   // and each waits for the other's changes.)
-  WavSenke(int fd, uint64_t hoechstens) : fd_(fd), platz_(hoechstens) { puffer_.reserve(kStueck); }
+  WavSenke(int fd, uint64_t hoechstens) : fd_(fd), platz_(hoechstens) {
+    puffer_.reserve(kStueck);
+    // Here rather than on the writing thread, which then allocates nothing
+    // and needs no memory pool of its own.
+    sammlung_.reserve(kStueck);
+  }
   ~WavSenke() override { Abschliessen(nullptr); }
   bool Abschliessen(std::string* fehler) override {
     if (!abgeschlossen_ && Bereit()) {
@@ -107,7 +114,12 @@ class WavSenke : public Klangsenke {
     geschrieben_ += n;
     n = Passt(n);
     if (n == 0) return;
-    Leeren();
+    if (!puffer_.empty()) {
+      // Mostly the pause before a word: in a vector of its size, the piece's
+      // buffer stays for the next.
+      Einreihen(Eintrag{std::vector<int16_t>(puffer_.begin(), puffer_.end()), nullptr, 0});
+      puffer_.clear();
+    }
     Einreihen(Eintrag{{}, std::move(lieferung), n});
   }
 
@@ -191,16 +203,19 @@ class WavSenke : public Klangsenke {
     if (!Bereit()) return;
     if (!schreiber_.joinable()) schreiber_ = std::thread([this] { Schreiber(); });
     std::unique_lock sperre(mutex_);
-    if (wartend_.size() >= kWartendHoechstens) {
+    while (!frei_.wait_for(sperre, std::chrono::milliseconds(20),
+                           [this] { return wartend_proben_ < kWartendHoechstens; })) {
+      // Still full after a while: the writing thread may be waiting for
+      // sound still to come, which waits for us. It is due now.
       sperre.unlock();
       AllesFaellig();
       sperre.lock();
-      frei_.wait(sperre, [this] { return wartend_.size() < kWartendHoechstens; });
     }
     if (eintrag.spaeter) {
       if (offen_.size() >= 64) std::erase_if(offen_, [](const auto& l) { return l.expired(); });
       offen_.push_back(eintrag.spaeter);
     }
+    wartend_proben_ += eintrag.spaeter ? eintrag.anzahl : eintrag.proben.size();
     wartend_.push_back(std::move(eintrag));
     anstehend_.store(true, std::memory_order_release);
     const bool wecken = schlaeft_;
@@ -221,8 +236,7 @@ class WavSenke : public Klangsenke {
   }
 
   void Schreiber() {
-    std::vector<int16_t> sammlung;  // what goes to the file next, a piece at a time
-    sammlung.reserve(kStueck);
+    std::vector<int16_t>& sammlung = sammlung_;
     bool gut = true;
     auto hinaus = [&](const int16_t* p, size_t n) {
       if (gut && !SchreibeRoh(p, n)) {
@@ -258,13 +272,14 @@ class WavSenke : public Klangsenke {
       if (wartend_.empty()) break;
       Eintrag e = std::move(wartend_.front());
       wartend_.pop_front();
+      wartend_proben_ -= e.spaeter ? e.anzahl : e.proben.size();
       anstehend_.store(!wartend_.empty(), std::memory_order_relaxed);
       sperre.unlock();
       frei_.notify_one();
       if (e.spaeter) {
+        const auto proben = e.spaeter->Proben();
         // Fewer than were promised would be a fault of the maker's: the
         // place is then filled up with silence, the timeline keeps its length.
-        const auto proben = e.spaeter->Proben();
         const size_t da = std::min(proben.size(), e.anzahl);
         sammle(proben.first(da));
         if (da < e.anzahl) sammle(std::vector<int16_t>(e.anzahl - da, 0));
@@ -275,7 +290,7 @@ class WavSenke : public Klangsenke {
         sammle(e.proben);
       }
       sperre.lock();
-      if (e.proben.capacity() >= kStueck) {
+      if (e.proben.capacity() >= kStueck && leer_.size() < 4) {
         e.proben.clear();
         leer_.push_back(std::move(e.proben));
       }
@@ -290,11 +305,13 @@ class WavSenke : public Klangsenke {
   bool abgeschlossen_ = false;
   const SndFile* sf_ = nullptr;
   SNDFILE* datei_ = nullptr;
-  std::vector<int16_t> puffer_;  // filling, on the caller's thread
+  std::vector<int16_t> puffer_;    // filling, on the caller's thread
+  std::vector<int16_t> sammlung_;  // what the writing thread writes next, a piece at a time
   // Under mutex_: what waits for the writing thread, whether that thread
   // sleeps, written pieces to fill again, and the places kept for sound that
   // has not been told it is due.
   std::deque<Eintrag> wartend_;
+  size_t wartend_proben_ = 0;
   bool schlaeft_ = false;
   std::atomic<bool> anstehend_{false};  // wartend_ is not empty; read without the lock
   std::vector<std::vector<int16_t>> leer_;

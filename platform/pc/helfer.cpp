@@ -7,6 +7,8 @@
 #include <mutex>
 #include <thread>
 
+#include <sched.h>
+
 #include "platform/audio/kurz_warten.h"
 
 namespace pc {
@@ -76,7 +78,13 @@ Helfer& DieHelfer() {
 unsigned FreieHelfer() {
   // Asked once: the answer is read from the system's files.
   static const unsigned freie = [] {
-    const unsigned kerne = std::thread::hardware_concurrency();
+    // The cores this program may run on (taskset, a container's share), not
+    // all that the machine has.
+    cpu_set_t menge;
+    CPU_ZERO(&menge);
+    const auto kerne = sched_getaffinity(0, sizeof menge, &menge) == 0
+                           ? static_cast<unsigned>(CPU_COUNT(&menge))
+                           : std::thread::hardware_concurrency();
     return kerne <= 2 ? 0 : std::min(kerne - 2, 3u);
   }();
   return freie;

@@ -231,7 +231,7 @@ std::shared_ptr<Abschnitt> NeuerAbschnitt() {
     bool behalten;
     {
       const std::lock_guard sperre(vorrat->mutex);
-      behalten = vorrat->frei.size() < 512;
+      behalten = vorrat->frei.size() < 8;
       if (behalten) vorrat->frei.push_back(weg);
     }
     if (!behalten) delete weg;
@@ -543,7 +543,7 @@ void Rechne(Abschnitt& a) {
   u.kette = a.start;
   u.stufe = a.start_stufe;
   a.aus.clear();
-  a.aus.reserve(a.anzahl);
+  a.aus.reserve(a.anzahl);  // done already when it was handed on
   u.sammeln = &a.aus;
   for (const Schritt& s : a.schritte) {
     u.stufe = s.stufe;
@@ -572,6 +572,9 @@ void Rechne(Abschnitt& a) {
 void Verteilen(const std::shared_ptr<Abschnitt>& a, unsigned helfer) {
   if (a->verteilt) return;
   a->verteilt = true;
+  // Its memory from here: a helper that allocates nothing needs no memory
+  // pool of its own (a megabyte each).
+  a->aus.reserve(a->anzahl);
   Helfen(helfer, [a] {
     Rechne(*a);
     a->fertig.store(true, std::memory_order_release);
