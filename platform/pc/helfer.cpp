@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -78,6 +79,11 @@ Helfer& DieHelfer() {
 unsigned FreieHelfer() {
   // Asked once: the answer is read from the system's files.
   static const unsigned freie = [] {
+    // TALVOREX_HELFER=0 .. 8 says how many, for a machine the user shares.
+    if (const char* wert = std::getenv("TALVOREX_HELFER");
+        wert && wert[0] >= '0' && wert[0] <= '8' && wert[1] == '\0') {
+      return static_cast<unsigned>(wert[0] - '0');
+    }
     // The cores this program may run on (taskset, a container's share), not
     // all that the machine has.
     cpu_set_t menge;

@@ -8,7 +8,8 @@
 namespace pc {
 
 // How many helpers the machine has to spare: none on one or two cores (the
-// PC and the writing of the file take those), at most three.
+// PC and the writing of the file take those), at most three; or as many as
+// TALVOREX_HELFER says (0 to 8).
 unsigned FreieHelfer();
 
 // Runs `arbeit` on one of at least `anzahl` (> 0) helper threads. The threads
