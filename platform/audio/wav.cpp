@@ -6,6 +6,10 @@
 // written: a write that takes longer than usual (the system is busy) then
 // does not hold up the making of the sound.
 //
+// A long pause is not written but skipped: the file has a hole there, which
+// reads as the zeros it stands for and takes no room on the disk (nor the
+// time of writing it).
+//
 // The file is plain WAV, whose size fields hold 32 bits: at kWavHoechstens
 // samples it is full. What comes after is left out and said when the file is
 // completed, rather than wrapping the sizes into a file that claims a
@@ -22,6 +26,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -56,6 +61,7 @@ class WavSenke : public Klangsenke {
   ~WavSenke() override { Abschliessen(nullptr); }
   bool Abschliessen(std::string* fehler) override {
     if (!abgeschlossen_ && Bereit()) {
+      StilleEinreihen();
       if (schreiber_.joinable()) {
         Leeren();
         AllesFaellig();
@@ -83,6 +89,7 @@ class WavSenke : public Klangsenke {
   void Schreibe(std::span<const int16_t> proben) override {
     geschrieben_ += proben.size();
     proben = proben.first(Passt(proben.size()));
+    StilleEinreihen();
     if (puffer_.size() + proben.size() > kStueck) Leeren();
     if (proben.size() >= kStueck && !schreiber_.joinable()) {
       // Too large for a piece: written here, nothing being before it.
@@ -101,6 +108,11 @@ class WavSenke : public Klangsenke {
   void Stille(size_t n) override {
     geschrieben_ += n;
     n = Passt(n);
+    // Pauses in a row (a word's, then a line's) make one hole.
+    if (stille_ > 0 || n >= kLoch) {
+      stille_ += n;
+      return;
+    }
     while (n > 0) {
       if (puffer_.size() == kStueck) Leeren();
       const size_t stueck = std::min(n, kStueck - puffer_.size());
@@ -114,23 +126,58 @@ class WavSenke : public Klangsenke {
     geschrieben_ += n;
     n = Passt(n);
     if (n == 0) return;
-    if (!puffer_.empty()) {
-      // Mostly the pause before a word: in a vector of its size, the piece's
-      // buffer stays for the next.
-      Einreihen(Eintrag{std::vector<int16_t>(puffer_.begin(), puffer_.end()), nullptr, 0});
-      puffer_.clear();
-    }
+    StilleEinreihen();
+    PufferEinreihen();
     Einreihen(Eintrag{{}, std::move(lieferung), n});
   }
 
  private:
+  // Silence from this many samples on is a hole in the file (the last
+  // kLochEnde of them written, so that the file never ends in a hole, which
+  // would leave it short).
+  static constexpr size_t kLoch = 4096;
+  static constexpr size_t kLochEnde = 1;
+
   // What the writing thread writes, in timeline order: samples as they are,
-  // or the place kept for `anzahl` samples that come later.
+  // the place kept for `anzahl` samples that come later, or `anzahl`
+  // samples of silence.
   struct Eintrag {
     std::vector<int16_t> proben;
     std::shared_ptr<Nachlieferung> spaeter;
     size_t anzahl = 0;
+    bool stille = false;
   };
+
+  // n zeros through `sammle`.
+  template <class Sammle>
+  static void Nullen(Sammle& sammle, size_t n) {
+    static constexpr int16_t kNullen[4096] = {};
+    while (n > 0) {
+      const size_t stueck = std::min(n, std::size(kNullen));
+      sammle(std::span<const int16_t>(kNullen, stueck));
+      n -= stueck;
+    }
+  }
+
+  // The silence gathered, before anything else.
+  void StilleEinreihen() {
+    if (stille_ == 0) return;
+    PufferEinreihen();
+    Einreihen(Eintrag{{}, nullptr, std::exchange(stille_, 0), true});
+  }
+
+  // What the piece holds so far, before something that is not a piece: in
+  // a vector of its size (mostly a short pause or the end of a sound), the
+  // piece's buffer staying for the next.
+  void PufferEinreihen() {
+    if (puffer_.empty()) return;
+    if (puffer_.size() * 4 >= kStueck) {
+      Leeren();
+      return;
+    }
+    Einreihen(Eintrag{std::vector<int16_t>(puffer_.begin(), puffer_.end()), nullptr, 0});
+    puffer_.clear();
+  }
 
   // How many of n samples still fit into the file; the first time some do
   // not, that is the file's fault to report.
@@ -276,13 +323,23 @@ class WavSenke : public Klangsenke {
       anstehend_.store(!wartend_.empty(), std::memory_order_relaxed);
       sperre.unlock();
       frei_.notify_one();
-      if (e.spaeter) {
+      if (e.stille) {
+        // Written so far, then skipped (where the file cannot skip, as
+        // /dev/null or a pipe, written as zeros).
+        if (!sammlung.empty()) {
+          hinaus(sammlung.data(), sammlung.size());
+          sammlung.clear();
+        }
+        const auto ueber = static_cast<sf_count_t>(e.anzahl - kLochEnde);
+        if (!gut || sf_->seek(datei_, ueber, SEEK_CUR) < 0) Nullen(sammle, e.anzahl - kLochEnde);
+        Nullen(sammle, kLochEnde);
+      } else if (e.spaeter) {
         const auto proben = e.spaeter->Proben();
         // Fewer than were promised would be a fault of the maker's: the
         // place is then filled up with silence, the timeline keeps its length.
         const size_t da = std::min(proben.size(), e.anzahl);
         sammle(proben.first(da));
-        if (da < e.anzahl) sammle(std::vector<int16_t>(e.anzahl - da, 0));
+        if (da < e.anzahl) Nullen(sammle, e.anzahl - da);
         e.spaeter.reset();
       } else if (sammlung.empty() && e.proben.size() == kStueck) {
         hinaus(e.proben.data(), e.proben.size());
@@ -306,6 +363,7 @@ class WavSenke : public Klangsenke {
   const SndFile* sf_ = nullptr;
   SNDFILE* datei_ = nullptr;
   std::vector<int16_t> puffer_;    // filling, on the caller's thread
+  size_t stille_ = 0;              // silence after it, not queued yet
   std::vector<int16_t> sammlung_;  // what the writing thread writes next, a piece at a time
   // Under mutex_: what waits for the writing thread, whether that thread
   // sleeps, written pieces to fill again, and the places kept for sound that

@@ -78,9 +78,9 @@ struct Schritt {
 // Pieces of every size around the sink's buffer, silence between them and
 // places kept for sound made elsewhere arrive in the file in the order they
 // were written, complete once the sink is replaced: a short sound that never
-// fills the buffer, a long one that goes through it many times, and a text
+// fills the buffer, a long one that goes through it many times, a text
 // made ahead a word at a time, its last word still open when the file is
-// closed.
+// closed, and long pauses.
 TEST(WavSenkeTest, EveryPieceArrivesInOrder) {
   const size_t kGross = size_t{1} << 17;
   struct Fall {
@@ -105,6 +105,18 @@ TEST(WavSenkeTest, EveryPieceArrivesInOrder) {
       {"kurz", {{kProben, 1}, {kStille, 3}, {kProben, 4410}, {kStille, 100}, {kProben, 7}}},
       {"lang", lang},
       {"woerter", woerter},
+      // Long pauses are holes in the file: in a row, before a sound and at
+      // the very end, where the file must still have its full length.
+      {"pausen",
+       {{kStille, 5000},
+        {kStille, 10},
+        {kProben, 5},
+        {kStille, 4096},
+        {kSpaeter, 300},
+        {kStille, 4095},
+        {kProben, 1},
+        {kStille, 70000},
+        {kStille, 4410}}},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.name);
