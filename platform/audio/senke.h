@@ -24,6 +24,9 @@ class Nachlieferung {
   // holds as much as it will): making them must not wait for anything more.
   // On the thread that writes to the sink.
   virtual void Faellig() = 0;
+  // Whether the samples are being made (Faellig would change nothing). On
+  // the thread that writes to the sink.
+  virtual bool Unterwegs() const { return true; }
   // The samples, once they are made; at least as many as were kept for them.
   // Called once per place, in timeline order, on any one thread of the sink's.
   virtual std::span<const int16_t> Proben() = 0;

@@ -46,7 +46,7 @@ class WavSenke : public Klangsenke {
   // Samples (in pieces, or places kept for later sound) that may wait for
   // the writing thread before the caller waits for it: a few words of a
   // text ahead.
-  static constexpr size_t kWartendHoechstens = 4 * kStueck;
+  static constexpr size_t kWartendHoechstens = 2 * kStueck;
 
   // The library is loaded, and the file gets its header, when the first
   // piece is written. (Loaded on a thread of its own beside the rendering,
@@ -61,8 +61,8 @@ class WavSenke : public Klangsenke {
   ~WavSenke() override { Abschliessen(nullptr); }
   bool Abschliessen(std::string* fehler) override {
     if (!abgeschlossen_ && Bereit()) {
-      StilleEinreihen();
       if (schreiber_.joinable()) {
+        StilleEinreihen();
         Leeren();
         AllesFaellig();
         {
@@ -71,9 +71,17 @@ class WavSenke : public Klangsenke {
         }
         arbeit_.notify_one();
         schreiber_.join();
-      } else if (!puffer_.empty()) {
+      } else {
         // Less than a piece in all (a word, a line): no thread was needed.
-        Schreiben(puffer_.data(), puffer_.size());
+        if (!puffer_.empty()) Schreiben(puffer_.data(), puffer_.size());
+        if (stille_ > 0) {
+          auto hier = [this](std::span<const int16_t> proben) {
+            Schreiben(proben.data(), proben.size());
+          };
+          const size_t ueber = stille_ - kLochEnde;
+          if (sf_->seek(datei_, static_cast<sf_count_t>(ueber), SEEK_CUR) < 0) Nullen(hier, ueber);
+          Nullen(hier, kLochEnde);
+        }
       }
       if (sf_->close(datei_) != 0 && fehler_.empty())
         fehler_ = "die Datei ließ sich nicht abschließen";
@@ -251,7 +259,7 @@ class WavSenke : public Klangsenke {
     if (!schreiber_.joinable()) schreiber_ = std::thread([this] { Schreiber(); });
     std::unique_lock sperre(mutex_);
     while (!frei_.wait_for(sperre, std::chrono::milliseconds(20),
-                           [this] { return wartend_proben_ < kWartendHoechstens; })) {
+                           [this] { return Wartend() < kWartendHoechstens; })) {
       // Still full after a while: the writing thread may be waiting for
       // sound still to come, which waits for us. It is due now.
       sperre.unlock();
@@ -262,12 +270,27 @@ class WavSenke : public Klangsenke {
       if (offen_.size() >= 64) std::erase_if(offen_, [](const auto& l) { return l.expired(); });
       offen_.push_back(eintrag.spaeter);
     }
-    wartend_proben_ += eintrag.spaeter ? eintrag.anzahl : eintrag.proben.size();
     wartend_.push_back(std::move(eintrag));
     anstehend_.store(true, std::memory_order_release);
     const bool wecken = schlaeft_;
     sperre.unlock();
     if (wecken) arbeit_.notify_one();
+  }
+
+  // Samples waiting for the writing thread, under mutex_: in pieces, and in
+  // places for sound that is being made. Sound not begun yet (a word still
+  // being recorded) is not counted: the thread may come to wait for it, and
+  // the caller must not wait for the thread then.
+  size_t Wartend() const {
+    size_t n = 0;
+    for (const Eintrag& e : wartend_) {
+      if (!e.spaeter) {
+        n += e.proben.size();
+      } else if (e.spaeter->Unterwegs()) {
+        n += e.anzahl;
+      }
+    }
+    return n;
   }
 
   // Everything kept for later is due: the sink is about to wait for it.
@@ -319,7 +342,6 @@ class WavSenke : public Klangsenke {
       if (wartend_.empty()) break;
       Eintrag e = std::move(wartend_.front());
       wartend_.pop_front();
-      wartend_proben_ -= e.spaeter ? e.anzahl : e.proben.size();
       anstehend_.store(!wartend_.empty(), std::memory_order_relaxed);
       sperre.unlock();
       frei_.notify_one();
@@ -369,7 +391,6 @@ class WavSenke : public Klangsenke {
   // sleeps, written pieces to fill again, and the places kept for sound that
   // has not been told it is due.
   std::deque<Eintrag> wartend_;
-  size_t wartend_proben_ = 0;
   bool schlaeft_ = false;
   std::atomic<bool> anstehend_{false};  // wartend_ is not empty; read without the lock
   std::vector<std::vector<int16_t>> leer_;

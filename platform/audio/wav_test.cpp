@@ -44,6 +44,7 @@ class Lieferung : public audio::Nachlieferung {
   void Faellig() override {
     if (erst_faellig_ && !macher_.joinable()) Machen();
   }
+  bool Unterwegs() const override { return macher_.joinable(); }
   std::span<const int16_t> Proben() override {
     std::unique_lock sperre(mutex_);
     // Never delivered: the file comes out short and the test says why.

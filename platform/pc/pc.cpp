@@ -149,6 +149,8 @@ struct Umtaster {
 // stage is still after kAusklang samples, and the DC blocker has decayed
 // from 2^24 (a step of 256 in the output) below one unit.
 constexpr uint64_t kRuhepause = kAusklang + 4260;
+// Output samples after which a stretch is handed on even without a pause.
+constexpr size_t kAbschnittHoechstens = size_t{1} << 18;
 
 // One step of the output stage as the PC asked for it.
 struct Schritt {
@@ -623,6 +625,7 @@ class Laut : public audio::Nachlieferung {
   Laut(std::shared_ptr<Abschnitt> abschnitt, size_t von, size_t anzahl, unsigned helfer)
       : abschnitt_(std::move(abschnitt)), von_(von), anzahl_(anzahl), helfer_(helfer) {}
   void Faellig() override;
+  bool Unterwegs() const override { return abschnitt_->verteilt; }
   std::span<const int16_t> Proben() override {
     Pruefe(abschnitt_);
     return std::span<const int16_t>(abschnitt_->aus).subspan(von_, anzahl_);
@@ -1119,10 +1122,17 @@ void Ausgeben() {
     a.schritte.push_back({.art = Schritt::kEnde, .stufe = z.umtaster.stufe});
     const size_t von = v.laut_anfang;
     v.laut_anfang = a.anzahl;
+    auto laut = std::make_shared<Laut>(v.offen, von, a.anzahl - von, Helferzahl());
+    // A stretch without a long pause (a long tone) is handed on in parts,
+    // so that what waits stays small; the next part starts on a guess that
+    // is then wrong and made again, behind the others.
+    if (a.anzahl >= kAbschnittHoechstens) {
+      Verteilen(v.offen, Helferzahl());
+      v.offen = nullptr;
+    }
     if (a.anzahl > von) {
       auto& senke = audio::Senke();
-      senke.Vormerken(a.anzahl - von,
-                      std::make_shared<Laut>(v.offen, von, a.anzahl - von, Helferzahl()));
+      senke.Vormerken(a.anzahl - von, std::move(laut));
       v.stand = senke.Geschrieben();
     }
     return;
