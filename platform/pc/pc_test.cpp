@@ -253,8 +253,8 @@ void LptHandler() {
 // kind of gap between sounds (none, shorter than the stage's ringing, shorter
 // than the rest the helpers start from, long), after sound whose DC blocker
 // has not died away in a long pause (the helpers' guess is wrong and the
-// stretch is made again), with a new sink in between and back to a sink
-// that takes sound at once.
+// stretch is made again), after a sound too long for one stretch, with a
+// new sink in between and back to a sink that takes sound at once.
 TEST_F(PcTest, SoundMadeAheadIsTheSoundMadeHere) {
   const auto szene = [](int helfer) {
     pc::Einschalten({.helfer = helfer});
@@ -296,6 +296,10 @@ TEST_F(PcTest, SoundMadeAheadIsTheSoundMadeHere) {
       pause(4324 + static_cast<size_t>(i) * 7);
       pc::Warnton(static_cast<uint16_t>(200 + 13 * i), 60);
     }
+    // A sound longer than a stretch may be, and one right behind it.
+    pause(4410);
+    pc::Warnton(500, 7000);
+    gleichstrom(61, 300);
     fertig(true);
     pc::Warnton(900, 20);
     pause(4410);
