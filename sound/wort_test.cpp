@@ -160,53 +160,55 @@ TEST_F(WortTest, TimelineOfAPhonemeStringOnEachDevice) {
 // Every sample of a few spoken strings, pinned: on each device, at the low,
 // middle and high rates and the two interrupts per sample in between, with
 // pauses and the speaker's clipping. Checked to the bit, as the fast path and
-// every interrupt are against each other.
+// every interrupt are against each other; and once more made ahead on
+// helper threads, for a sink that takes sound later, as a WAV file does.
 TEST_F(WortTest, SpokenStringsGiveTheirExactSamples) {
   std::string fehler;
   const auto zeilen = pruefung::LiesSolldatei(TALVOREX_TESTDATEN "/klang.txt", 5, &fehler);
   ASSERT_TRUE(fehler.empty()) << fehler;
-  for (const auto& z : zeilen) {
-    const std::string& geraet = z.felder[0];
-    const auto rate = static_cast<uint16_t>(std::stoi(z.felder[1]));
-    const std::string& phoneme = z.felder[2];
-    SCOPED_TRACE(z.ort);
-    ASSERT_TRUE(geraet == "speaker" || geraet == "lpt" || geraet == "soundblaster") << geraet;
-    pc::Einschalten();
-    sound::AusgabeEinrichten();
-    for (size_t i = 0; i < sound::kBankGroesse; ++i) {
-      const double t = static_cast<double>(i);
-      const double v =
-          32 + 14 * std::sin(t * 0.21) + 9 * std::sin(t * 0.77 + 1) + 5 * std::sin(t * 1.9 + 2);
-      sound::Bank().proben[i] = static_cast<uint8_t>(std::lround(v));
-    }
-    for (size_t i = 300; i < sound::kBankGroesse; i += 997) sound::Bank().proben[i] = 63;
-    sound::SbSuchen();
-    sound::DspBefehl(0xD1);
-    sound::SetzeAbspielrate(rate);
-    sound::Ausgabe().ExternerLautsprecher = geraet == "lpt";
-    sound::Ausgabe().SoundBlasterAn = geraet == "soundblaster";
-    auto& a = aufnahme::NimmAuf();
-    sound::SprichPhoneme(phoneme);
-
-    uint64_t summe = 0xcbf29ce484222325u;
-    for (int16_t probe : a.Proben()) {
-      const auto u = static_cast<uint16_t>(probe);
-      for (uint8_t byte : {static_cast<uint8_t>(u & 0xFF), static_cast<uint8_t>(u >> 8)}) {
-        summe = (summe ^ byte) * 0x100000001b3u;
+  for (const bool voraus : {false, true})
+    for (const auto& z : zeilen) {
+      const std::string& geraet = z.felder[0];
+      const auto rate = static_cast<uint16_t>(std::stoi(z.felder[1]));
+      const std::string& phoneme = z.felder[2];
+      SCOPED_TRACE(testing::Message() << z.ort << (voraus ? " (made ahead)" : ""));
+      ASSERT_TRUE(geraet == "speaker" || geraet == "lpt" || geraet == "soundblaster") << geraet;
+      pc::Einschalten({.helfer = voraus ? 2 : 0});
+      sound::AusgabeEinrichten();
+      for (size_t i = 0; i < sound::kBankGroesse; ++i) {
+        const double t = static_cast<double>(i);
+        const double v =
+            32 + 14 * std::sin(t * 0.21) + 9 * std::sin(t * 0.77 + 1) + 5 * std::sin(t * 1.9 + 2);
+        sound::Bank().proben[i] = static_cast<uint8_t>(std::lround(v));
       }
+      for (size_t i = 300; i < sound::kBankGroesse; i += 997) sound::Bank().proben[i] = 63;
+      sound::SbSuchen();
+      sound::DspBefehl(0xD1);
+      sound::SetzeAbspielrate(rate);
+      sound::Ausgabe().ExternerLautsprecher = geraet == "lpt";
+      sound::Ausgabe().SoundBlasterAn = geraet == "soundblaster";
+      auto& a = aufnahme::NimmAuf(voraus);
+      sound::SprichPhoneme(phoneme);
+
+      uint64_t summe = 0xcbf29ce484222325u;
+      for (int16_t probe : a.Proben()) {
+        const auto u = static_cast<uint16_t>(probe);
+        for (uint8_t byte : {static_cast<uint8_t>(u & 0xFF), static_cast<uint8_t>(u >> 8)}) {
+          summe = (summe ^ byte) * 0x100000001b3u;
+        }
+      }
+      char gefunden[32];
+      std::snprintf(gefunden, sizeof gefunden, "%016" PRIx64, summe);
+      const std::string ist = std::to_string(a.Proben().size()) + " " + gefunden;
+      std::string zitat;
+      for (unsigned char c : phoneme) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "\\x%02x", c);
+        zitat += c < 0x80 ? std::string(1, static_cast<char>(c)) : std::string(hex);
+      }
+      EXPECT_EQ(ist, z.felder[3] + " " + z.felder[4])
+          << "found: " << geraet << " " << rate << " \"" << zitat << "\" " << ist;
     }
-    char gefunden[32];
-    std::snprintf(gefunden, sizeof gefunden, "%016" PRIx64, summe);
-    const std::string ist = std::to_string(a.Proben().size()) + " " + gefunden;
-    std::string zitat;
-    for (unsigned char c : phoneme) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02x", c);
-      zitat += c < 0x80 ? std::string(1, static_cast<char>(c)) : std::string(hex);
-    }
-    EXPECT_EQ(ist, z.felder[3] + " " + z.felder[4])
-        << "found: " << geraet << " " << rate << " \"" << zitat << "\" " << ist;
-  }
 }
 
 }  // namespace

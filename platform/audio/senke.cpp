@@ -27,6 +27,8 @@ void Klangsenke::Stille(size_t n) {
   }
 }
 
+void Klangsenke::Vormerken(size_t n, std::shared_ptr<Nachlieferung> /*lieferung*/) { Stille(n); }
+
 Klangsenke& Senke() { return *Aktuelle(); }
 
 void SetzeSenke(std::unique_ptr<Klangsenke> senke) {

@@ -15,6 +15,23 @@
 
 namespace audio {
 
+// Sound whose samples are made elsewhere while the timeline goes on: a sink
+// that takes it keeps its place and fills it in when the samples are there.
+class Nachlieferung {
+ public:
+  virtual ~Nachlieferung() = default;
+  // The sink is about to wait for the samples (it is being closed, or it
+  // holds as much as it will): making them must not wait for anything more.
+  // On the thread that writes to the sink.
+  virtual void Faellig() = 0;
+  // Whether the samples are being made (Faellig would change nothing). On
+  // the thread that writes to the sink.
+  virtual bool Unterwegs() const { return true; }
+  // The samples, once they are made; at least as many as were kept for them.
+  // Called once per place, in timeline order, on any one thread of the sink's.
+  virtual std::span<const int16_t> Proben() = 0;
+};
+
 class Klangsenke {
  public:
   static constexpr int kRate = 44100;
@@ -35,6 +52,13 @@ class Klangsenke {
   virtual bool Abschliessen(std::string* /*fehler*/) { return true; }
   // Samples on the timeline so far.
   uint64_t Geschrieben() const { return geschrieben_; }
+  // Whether the sink can keep places on the timeline for sound made later
+  // (Vormerken): a file can, nobody hears it while it is made; a device
+  // plays at once.
+  virtual bool NimmtSpaeter() const { return false; }
+  // Keeps the place of n samples that `lieferung` gives later. Only where
+  // NimmtSpaeter(); elsewhere the place is silence.
+  virtual void Vormerken(size_t n, std::shared_ptr<Nachlieferung> lieferung);
 
  protected:
   uint64_t geschrieben_ = 0;

@@ -19,8 +19,8 @@ const SndFile* LadeSndFile(const char** meldung) {
     if (!b) return nullptr;
     static SndFile s;
     const bool alle = Hole(b, "sf_open_fd", &s.open_fd) &&
-                      Hole(b, "sf_write_short", &s.write_short) && Hole(b, "sf_close", &s.close) &&
-                      Hole(b, "sf_strerror", &s.strerror);
+                      Hole(b, "sf_write_short", &s.write_short) && Hole(b, "sf_seek", &s.seek) &&
+                      Hole(b, "sf_close", &s.close) && Hole(b, "sf_strerror", &s.strerror);
     return alle ? &s : nullptr;
   }();
   if (!sf && meldung)

@@ -12,6 +12,7 @@ namespace audio {
 struct SndFile {
   decltype(&::sf_open_fd) open_fd;
   decltype(&::sf_write_short) write_short;
+  decltype(&::sf_seek) seek;
   decltype(&::sf_close) close;
   decltype(&::sf_strerror) strerror;
 };

@@ -6,25 +6,34 @@
 // written: a write that takes longer than usual (the system is busy) then
 // does not hold up the making of the sound.
 //
+// A long pause is not written but skipped: the file has a hole there, which
+// reads as the zeros it stands for and takes no room on the disk (nor the
+// time of writing it).
+//
 // The file is plain WAV, whose size fields hold 32 bits: at kWavHoechstens
 // samples it is full. What comes after is left out and said when the file is
 // completed, rather than wrapping the sizes into a file that claims a
 // fraction of its length.
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/audio/kurz_warten.h"
 #include "platform/audio/senke.h"
 #include "platform/audio/sndfile_laden.h"
 
@@ -34,31 +43,51 @@ namespace {
 class WavSenke : public Klangsenke {
  public:
   static constexpr size_t kStueck = 1 << 16;
+  // Samples (in pieces, or places kept for later sound) that may wait for
+  // the writing thread before the caller waits for it: a few words of a
+  // text ahead.
+  static constexpr size_t kWartendHoechstens = 2 * kStueck;
 
   // The library is loaded, and the file gets its header, when the first
   // piece is written. (Loaded on a thread of its own beside the rendering,
   // the eight libraries took longer: both threads change the address space,
   // and each waits for the other's changes.)
-  WavSenke(int fd, uint64_t hoechstens) : fd_(fd), platz_(hoechstens) { puffer_.reserve(kStueck); }
+  WavSenke(int fd, uint64_t hoechstens) : fd_(fd), platz_(hoechstens) {
+    puffer_.reserve(kStueck);
+    // Here rather than on the writing thread, which then allocates nothing
+    // and needs no memory pool of its own.
+    sammlung_.reserve(kStueck);
+  }
   ~WavSenke() override { Abschliessen(nullptr); }
   bool Abschliessen(std::string* fehler) override {
-    if (Bereit()) {
+    if (!abgeschlossen_ && Bereit()) {
       if (schreiber_.joinable()) {
+        StilleEinreihen();
         Leeren();
+        AllesFaellig();
         {
           const std::lock_guard sperre(mutex_);
           ende_ = true;
         }
         arbeit_.notify_one();
         schreiber_.join();
-      } else if (!puffer_.empty()) {
+      } else {
         // Less than a piece in all (a word, a line): no thread was needed.
-        Schreiben(puffer_.data(), puffer_.size());
+        if (!puffer_.empty()) Schreiben(puffer_.data(), puffer_.size());
+        if (stille_ > 0) {
+          auto hier = [this](std::span<const int16_t> proben) {
+            Schreiben(proben.data(), proben.size());
+          };
+          const size_t ueber = stille_ - kLochEnde;
+          if (sf_->seek(datei_, static_cast<sf_count_t>(ueber), SEEK_CUR) < 0) Nullen(hier, ueber);
+          Nullen(hier, kLochEnde);
+        }
       }
       if (sf_->close(datei_) != 0 && fehler_.empty())
         fehler_ = "die Datei ließ sich nicht abschließen";
       datei_ = nullptr;
     }
+    abgeschlossen_ = true;
     if (fehler && !fehler_.empty()) *fehler = fehler_;
     return fehler_.empty();
   }
@@ -68,20 +97,30 @@ class WavSenke : public Klangsenke {
   void Schreibe(std::span<const int16_t> proben) override {
     geschrieben_ += proben.size();
     proben = proben.first(Passt(proben.size()));
+    StilleEinreihen();
     if (puffer_.size() + proben.size() > kStueck) Leeren();
-    if (proben.size() >= kStueck) {
-      // Too large for a piece: written here, after the pieces before it.
-      std::unique_lock sperre(mutex_);
-      frei_.wait(sperre, [this] { return wartend_.empty() && !schreibt_; });
+    if (proben.size() >= kStueck && !schreiber_.joinable()) {
+      // Too large for a piece: written here, nothing being before it.
       Schreiben(proben.data(), proben.size());
       return;
     }
-    puffer_.insert(puffer_.end(), proben.begin(), proben.end());
+    while (!proben.empty()) {
+      if (puffer_.size() == kStueck) Leeren();
+      const size_t stueck = std::min(proben.size(), kStueck - puffer_.size());
+      puffer_.insert(puffer_.end(), proben.begin(),
+                     proben.begin() + static_cast<ptrdiff_t>(stueck));
+      proben = proben.subspan(stueck);
+    }
   }
 
   void Stille(size_t n) override {
     geschrieben_ += n;
     n = Passt(n);
+    // Pauses in a row (a word's, then a line's) make one hole.
+    if (stille_ > 0 || n >= kLoch) {
+      stille_ += n;
+      return;
+    }
     while (n > 0) {
       if (puffer_.size() == kStueck) Leeren();
       const size_t stueck = std::min(n, kStueck - puffer_.size());
@@ -90,7 +129,64 @@ class WavSenke : public Klangsenke {
     }
   }
 
+  bool NimmtSpaeter() const override { return true; }
+  void Vormerken(size_t n, std::shared_ptr<Nachlieferung> lieferung) override {
+    geschrieben_ += n;
+    n = Passt(n);
+    if (n == 0) return;
+    StilleEinreihen();
+    PufferEinreihen();
+    Einreihen(Eintrag{{}, std::move(lieferung), n});
+  }
+
  private:
+  // Silence from this many samples on is a hole in the file (the last
+  // kLochEnde of them written, so that the file never ends in a hole, which
+  // would leave it short).
+  static constexpr size_t kLoch = 4096;
+  static constexpr size_t kLochEnde = 1;
+
+  // What the writing thread writes, in timeline order: samples as they are,
+  // the place kept for `anzahl` samples that come later, or `anzahl`
+  // samples of silence.
+  struct Eintrag {
+    std::vector<int16_t> proben;
+    std::shared_ptr<Nachlieferung> spaeter;
+    size_t anzahl = 0;
+    bool stille = false;
+  };
+
+  // n zeros through `sammle`.
+  template <class Sammle>
+  static void Nullen(Sammle& sammle, size_t n) {
+    static constexpr int16_t kNullen[4096] = {};
+    while (n > 0) {
+      const size_t stueck = std::min(n, std::size(kNullen));
+      sammle(std::span<const int16_t>(kNullen, stueck));
+      n -= stueck;
+    }
+  }
+
+  // The silence gathered, before anything else.
+  void StilleEinreihen() {
+    if (stille_ == 0) return;
+    PufferEinreihen();
+    Einreihen(Eintrag{{}, nullptr, std::exchange(stille_, 0), true});
+  }
+
+  // What the piece holds so far, before something that is not a piece: in
+  // a vector of its size (mostly a short pause or the end of a sound), the
+  // piece's buffer staying for the next.
+  void PufferEinreihen() {
+    if (puffer_.empty()) return;
+    if (puffer_.size() * 4 >= kStueck) {
+      Leeren();
+      return;
+    }
+    Einreihen(Eintrag{std::vector<int16_t>(puffer_.begin(), puffer_.end()), nullptr, 0});
+    puffer_.clear();
+  }
+
   // How many of n samples still fit into the file; the first time some do
   // not, that is the file's fault to report.
   size_t Passt(size_t n) {
@@ -133,67 +229,172 @@ class WavSenke : public Klangsenke {
     return sf_->write_short(datei_, proben, static_cast<sf_count_t>(n)) ==
            static_cast<sf_count_t>(n);
   }
-  // On the caller's thread, with the writing thread idle.
+  // On the caller's thread, with the writing thread not started.
   void Schreiben(const int16_t* proben, size_t n) {
     if (!Bereit()) return;
     if (!SchreibeRoh(proben, n) && fehler_.empty()) fehler_ = sf_->strerror(datei_);
   }
 
-  // Hands the filled piece to the writing thread, once no other one waits
-  // for it, and goes on with an empty one. The thread starts with the first
-  // piece.
+  // Hands the filled piece to the writing thread and goes on with an empty
+  // one.
   void Leeren() {
     if (puffer_.empty()) return;
-    if (!Bereit()) {
-      puffer_.clear();
-      return;
-    }
-    if (!schreiber_.joinable()) schreiber_ = std::thread([this] { Schreiber(); });
+    Einreihen(Eintrag{std::move(puffer_), nullptr, 0});
+    puffer_.clear();
     {
-      std::unique_lock sperre(mutex_);
-      frei_.wait(sperre, [this] { return wartend_.empty(); });
-      wartend_.push_back(std::move(puffer_));
-      puffer_.clear();
+      const std::lock_guard sperre(mutex_);
       if (!leer_.empty()) {
         puffer_ = std::move(leer_.back());
         leer_.pop_back();
       }
     }
-    arbeit_.notify_one();
     puffer_.reserve(kStueck);
   }
 
+  // Queues an entry for the writing thread, which starts with the first one.
+  // While as many wait as may, the caller waits too, after telling the sound
+  // still to come that it is due (else it might wait for the caller).
+  void Einreihen(Eintrag eintrag) {
+    if (!Bereit()) return;
+    if (!schreiber_.joinable()) schreiber_ = std::thread([this] { Schreiber(); });
+    std::unique_lock sperre(mutex_);
+    while (!frei_.wait_for(sperre, std::chrono::milliseconds(20),
+                           [this] { return Wartend() < kWartendHoechstens; })) {
+      // Still full after a while: the writing thread may be waiting for
+      // sound still to come, which waits for us. It is due now.
+      sperre.unlock();
+      AllesFaellig();
+      sperre.lock();
+    }
+    if (eintrag.spaeter) {
+      if (offen_.size() >= 64) std::erase_if(offen_, [](const auto& l) { return l.expired(); });
+      offen_.push_back(eintrag.spaeter);
+    }
+    wartend_.push_back(std::move(eintrag));
+    anstehend_.store(true, std::memory_order_release);
+    const bool wecken = schlaeft_;
+    sperre.unlock();
+    if (wecken) arbeit_.notify_one();
+  }
+
+  // Samples waiting for the writing thread, under mutex_: in pieces, and in
+  // places for sound that is being made. Sound not begun yet (a word still
+  // being recorded) is not counted: the thread may come to wait for it, and
+  // the caller must not wait for the thread then.
+  size_t Wartend() const {
+    size_t n = 0;
+    for (const Eintrag& e : wartend_) {
+      if (!e.spaeter) {
+        n += e.proben.size();
+      } else if (e.spaeter->Unterwegs()) {
+        n += e.anzahl;
+      }
+    }
+    return n;
+  }
+
+  // Everything kept for later is due: the sink is about to wait for it.
+  void AllesFaellig() {
+    std::vector<std::weak_ptr<Nachlieferung>> offen;
+    {
+      const std::lock_guard sperre(mutex_);
+      offen.swap(offen_);
+    }
+    for (auto& l : offen) {
+      if (auto lieferung = l.lock()) lieferung->Faellig();
+    }
+  }
+
   void Schreiber() {
+    std::vector<int16_t>& sammlung = sammlung_;
+    bool gut = true;
+    auto hinaus = [&](const int16_t* p, size_t n) {
+      if (gut && !SchreibeRoh(p, n)) {
+        gut = false;
+        const std::lock_guard sperre(mutex_);
+        if (fehler_.empty()) fehler_ = sf_->strerror(datei_);
+      }
+    };
+    auto sammle = [&](std::span<const int16_t> proben) {
+      while (!proben.empty()) {
+        const size_t stueck = std::min(proben.size(), kStueck - sammlung.size());
+        sammlung.insert(sammlung.end(), proben.begin(),
+                        proben.begin() + static_cast<ptrdiff_t>(stueck));
+        proben = proben.subspan(stueck);
+        if (sammlung.size() == kStueck) {
+          hinaus(sammlung.data(), sammlung.size());
+          sammlung.clear();
+        }
+      }
+    };
     std::unique_lock sperre(mutex_);
     for (;;) {
-      arbeit_.wait(sperre, [this] { return !wartend_.empty() || ende_; });
-      if (wartend_.empty()) return;
-      std::vector<int16_t> stueck = std::move(wartend_.front());
+      if (wartend_.empty() && !ende_) {
+        sperre.unlock();
+        KurzWarten([this] { return anstehend_.load(std::memory_order_acquire); });
+        sperre.lock();
+      }
+      if (wartend_.empty() && !ende_) {
+        schlaeft_ = true;
+        arbeit_.wait(sperre, [this] { return !wartend_.empty() || ende_; });
+        schlaeft_ = false;
+      }
+      if (wartend_.empty()) break;
+      Eintrag e = std::move(wartend_.front());
       wartend_.pop_front();
-      schreibt_ = true;
+      anstehend_.store(!wartend_.empty(), std::memory_order_relaxed);
       sperre.unlock();
       frei_.notify_one();
-      const bool gut = SchreibeRoh(stueck.data(), stueck.size());
+      if (e.stille) {
+        // Written so far, then skipped (where the file cannot skip, as
+        // /dev/null or a pipe, written as zeros).
+        if (!sammlung.empty()) {
+          hinaus(sammlung.data(), sammlung.size());
+          sammlung.clear();
+        }
+        const auto ueber = static_cast<sf_count_t>(e.anzahl - kLochEnde);
+        if (!gut || sf_->seek(datei_, ueber, SEEK_CUR) < 0) Nullen(sammle, e.anzahl - kLochEnde);
+        Nullen(sammle, kLochEnde);
+      } else if (e.spaeter) {
+        const auto proben = e.spaeter->Proben();
+        // Fewer than were promised would be a fault of the maker's: the
+        // place is then filled up with silence, the timeline keeps its length.
+        const size_t da = std::min(proben.size(), e.anzahl);
+        sammle(proben.first(da));
+        if (da < e.anzahl) Nullen(sammle, e.anzahl - da);
+        e.spaeter.reset();
+      } else if (sammlung.empty() && e.proben.size() == kStueck) {
+        hinaus(e.proben.data(), e.proben.size());
+      } else {
+        sammle(e.proben);
+      }
       sperre.lock();
-      schreibt_ = false;
-      if (!gut && fehler_.empty()) fehler_ = sf_->strerror(datei_);
-      stueck.clear();
-      leer_.push_back(std::move(stueck));
-      frei_.notify_one();
+      if (e.proben.capacity() >= kStueck && leer_.size() < 4) {
+        e.proben.clear();
+        leer_.push_back(std::move(e.proben));
+      }
     }
+    sperre.unlock();
+    if (!sammlung.empty()) hinaus(sammlung.data(), sammlung.size());
   }
 
   int fd_;
   uint64_t platz_;  // samples the file still takes
   bool versucht_ = false;
+  bool abgeschlossen_ = false;
   const SndFile* sf_ = nullptr;
   SNDFILE* datei_ = nullptr;
-  std::vector<int16_t> puffer_;  // filling, on the caller's thread
-  // Under mutex_: the full piece waiting, whether one is being written, and
-  // written ones to fill again.
-  std::deque<std::vector<int16_t>> wartend_;
-  bool schreibt_ = false;
+  std::vector<int16_t> puffer_;    // filling, on the caller's thread
+  size_t stille_ = 0;              // silence after it, not queued yet
+  std::vector<int16_t> sammlung_;  // what the writing thread writes next, a piece at a time
+  // Under mutex_: what waits for the writing thread, whether that thread
+  // sleeps, written pieces to fill again, and the places kept for sound that
+  // has not been told it is due.
+  std::deque<Eintrag> wartend_;
+  bool schlaeft_ = false;
+  std::atomic<bool> anstehend_{false};  // wartend_ is not empty; read without the lock
   std::vector<std::vector<int16_t>> leer_;
+  std::vector<std::weak_ptr<Nachlieferung>> offen_;
   std::mutex mutex_;
   std::condition_variable arbeit_, frei_;
   bool ende_ = false;

@@ -1,7 +1,13 @@
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <mutex>
+#include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -22,30 +28,96 @@ std::vector<int16_t> LiesWav(const std::string& pfad, SF_INFO* info) {
   return proben;
 }
 
-// A step of a test: n samples written (counting up), or n of silence.
+// Sound made elsewhere, as the output stage makes it on its helpers: the
+// samples come from a thread of their own, and only once the sink has said
+// they are due when `erst_faellig` (a stretch still open when the sink
+// closes).
+class Lieferung : public audio::Nachlieferung {
+ public:
+  Lieferung(std::vector<int16_t> proben, bool erst_faellig)
+      : proben_(std::move(proben)), erst_faellig_(erst_faellig) {
+    if (!erst_faellig_) Machen();
+  }
+  ~Lieferung() override {
+    if (macher_.joinable()) macher_.join();
+  }
+  void Faellig() override {
+    if (erst_faellig_ && !macher_.joinable()) Machen();
+  }
+  bool Unterwegs() const override { return macher_.joinable(); }
+  std::span<const int16_t> Proben() override {
+    std::unique_lock sperre(mutex_);
+    // Never delivered: the file comes out short and the test says why.
+    if (!da_cv_.wait_for(sperre, std::chrono::seconds(10), [this] { return da_; })) return {};
+    return proben_;
+  }
+
+ private:
+  void Machen() {
+    macher_ = std::thread([this] {
+      const std::lock_guard sperre(mutex_);
+      da_ = true;
+      da_cv_.notify_all();
+    });
+  }
+  std::vector<int16_t> proben_;
+  bool erst_faellig_;
+  std::mutex mutex_;
+  std::condition_variable da_cv_;
+  bool da_ = false;
+  std::thread macher_;
+};
+
+// A step of a test: n samples written (counting up), n of silence, or the
+// place of n samples (counting up) that come later.
+enum class Art { kProben, kStille, kSpaeter, kZuletzt };
 struct Schritt {
-  bool stille;
+  Art art;
   size_t n;
 };
 
-// Pieces of every size around the sink's buffer, and silence between them,
-// arrive in the file in the order they were written, complete once the sink
-// is replaced: a short sound that never fills the buffer, and a long one that
-// goes through it many times.
+// Pieces of every size around the sink's buffer, silence between them and
+// places kept for sound made elsewhere arrive in the file in the order they
+// were written, complete once the sink is replaced: a short sound that never
+// fills the buffer, a long one that goes through it many times, a text
+// made ahead a word at a time, its last word still open when the file is
+// closed, and long pauses.
 TEST(WavSenkeTest, EveryPieceArrivesInOrder) {
   const size_t kGross = size_t{1} << 17;
   struct Fall {
     const char* name;
     std::vector<Schritt> schritte;
   };
-  std::vector<Schritt> lang = {{false, 1},          {true, 3},    {false, kGross - 1},
-                               {false, kGross + 5}, {false, 7},   {true, 3 * kGross + 11},
-                               {false, kGross},     {false, 8192}};
-  for (int i = 0; i < 50; ++i) lang.push_back({false, 8192});
-  lang.push_back({true, 1});
+  using enum Art;
+  std::vector<Schritt> lang = {{kProben, 1},          {kStille, 3},   {kProben, kGross - 1},
+                               {kProben, kGross + 5}, {kProben, 7},   {kStille, 3 * kGross + 11},
+                               {kProben, kGross},     {kProben, 8192}};
+  for (int i = 0; i < 50; ++i) lang.push_back({kProben, 8192});
+  lang.push_back({kStille, 1});
+  std::vector<Schritt> woerter = {{kSpaeter, 5}, {kSpaeter, kGross + 3}, {kProben, 2}};
+  for (int i = 0; i < 400; ++i) {
+    woerter.push_back({kStille, 4410});
+    woerter.push_back({kSpaeter, 2000 + static_cast<size_t>(i) * 37 % 9000});
+    woerter.push_back({kSpaeter, 700});
+  }
+  woerter.push_back({kStille, 4410});
+  woerter.push_back({kZuletzt, 3000});
   const Fall faelle[] = {
-      {"kurz", {{false, 1}, {true, 3}, {false, 4410}, {true, 100}, {false, 7}}},
+      {"kurz", {{kProben, 1}, {kStille, 3}, {kProben, 4410}, {kStille, 100}, {kProben, 7}}},
       {"lang", lang},
+      {"woerter", woerter},
+      // Long pauses are holes in the file: in a row, before a sound and at
+      // the very end, where the file must still have its full length.
+      {"pausen",
+       {{kStille, 5000},
+        {kStille, 10},
+        {kProben, 5},
+        {kStille, 4096},
+        {kSpaeter, 300},
+        {kStille, 4095},
+        {kProben, 1},
+        {kStille, 70000},
+        {kStille, 4410}}},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.name);
@@ -58,7 +130,7 @@ TEST(WavSenkeTest, EveryPieceArrivesInOrder) {
     std::vector<int16_t> erwartet;
     int16_t naechste = 1;
     for (const Schritt& s : f.schritte) {
-      if (s.stille) {
+      if (s.art == kStille) {
         audio::Senke().Stille(s.n);
         erwartet.insert(erwartet.end(), s.n, 0);
         continue;
@@ -68,8 +140,14 @@ TEST(WavSenkeTest, EveryPieceArrivesInOrder) {
         p = naechste;
         naechste = static_cast<int16_t>(naechste % 30000 + 1);
       }
-      audio::Senke().Schreibe(stueck);
       erwartet.insert(erwartet.end(), stueck.begin(), stueck.end());
+      if (s.art == kProben) {
+        audio::Senke().Schreibe(stueck);
+      } else {
+        ASSERT_TRUE(audio::Senke().NimmtSpaeter());
+        audio::Senke().Vormerken(s.n,
+                                 std::make_shared<Lieferung>(std::move(stueck), s.art == kZuletzt));
+      }
     }
     EXPECT_EQ(audio::Senke().Geschrieben(), erwartet.size());
     audio::SetzeSenke(nullptr);
@@ -94,23 +172,30 @@ std::string WavPfad(const char* name) {
 
 // A WAV file's sizes have 32 bits: at its limit the file is complete and
 // true to its length, what came after is left out, and completing it says
-// so (a file that wrapped its sizes would claim a fraction of its length).
+// so (a file that wrapped its sizes would claim a fraction of its length);
+// also where the limit falls into sound that comes later.
 TEST(WavSenkeTest, FullFileStopsAtItsLimitAndSaysSo) {
   EXPECT_LE(audio::kWavHoechstens * 2 + 36, 0xFFFFFFFFull);
   EXPECT_GT((audio::kWavHoechstens + 1) * 2 + 36, 0xFFFFFFFFull);
   struct Fall {
     size_t grenze;
     bool voll;
+    bool spaeter;
   };
-  for (const Fall f : {Fall{1300, false}, Fall{1000, true}}) {
-    SCOPED_TRACE(f.grenze);
+  for (const Fall f : {Fall{1300, false, false}, Fall{1000, true, false}, Fall{1300, false, true},
+                       Fall{1000, true, true}}) {
+    SCOPED_TRACE(testing::Message() << f.grenze << (f.spaeter ? " later" : ""));
     const std::string pfad = WavPfad("wav_grenze");
     std::string fehler;
     ASSERT_TRUE(audio::OeffneWav(pfad, &fehler, f.grenze)) << fehler;
     const std::vector<int16_t> eins(600, 7), zwei(400, 9);
     audio::Senke().Schreibe(eins);
     audio::Senke().Stille(300);
-    audio::Senke().Schreibe(zwei);
+    if (f.spaeter) {
+      audio::Senke().Vormerken(zwei.size(), std::make_shared<Lieferung>(zwei, false));
+    } else {
+      audio::Senke().Schreibe(zwei);
+    }
     EXPECT_EQ(audio::Senke().Geschrieben(), 1300u);
     EXPECT_EQ(audio::SenkeAbschliessen(&fehler), !f.voll);
     EXPECT_EQ(fehler.find("das WAV-Format endet bei 4 GiB") == 0, f.voll) << fehler;

@@ -2,11 +2,17 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <numbers>
+#include <vector>
 
+#include "platform/audio/kurz_warten.h"
 #include "platform/audio/senke.h"
+#include "platform/pc/helfer.h"
 
 namespace pc {
 namespace {
@@ -111,6 +117,7 @@ struct Dsp {
 struct Kette {
   int64_t x1 = 0, x2 = 0, y1 = 0, y2 = 0;  // the stage's last inputs and outputs
   int64_t y_alt = 0;                       // the DC blocker's last output
+  bool operator==(const Kette&) const = default;
 };
 
 struct Umtaster {
@@ -121,10 +128,148 @@ struct Umtaster {
   uint64_t stand = 0;                // the sink's sample count after our last output
   std::array<int16_t, kPufferGroesse> puffer;
   size_t gefuellt = 0;
+  // Where full buffers go: the sink of the run, or (for sound made on a
+  // helper thread) the end of this vector.
+  std::vector<int16_t>* sammeln = nullptr;
 };
 
+// Sound made ahead, for a sink that takes it later (NimmtSpaeter: a WAV
+// file). The PC records what it would put through the output stage, and
+// the output stage runs on a helper thread, a stretch of the timeline at a
+// time: from one pause long enough for the chain to have died away to the
+// next, a word of a text. Such a stretch starts with the chain at rest, as
+// good as certainly (the DC blocker's last fraction may not have decayed
+// yet): it is made on that guess, and the guess is checked once the stretch
+// before it is done; a wrong one makes the stretch again from the right
+// state, so that every sample is what the PC's own thread would have made.
+// Silence from the millisecond wait goes to the sink as ever; the sounds
+// keep their places there (Vormerken) until they are made.
+//
+// A pause from which the chain starts at rest, as good as certainly: the
+// stage is still after kAusklang samples, and the DC blocker has decayed
+// from 2^24 (a step of 256 in the output) below one unit.
+constexpr uint64_t kRuhepause = kAusklang + 4260;
+// Output samples after which a stretch is handed on even without a pause.
+constexpr size_t kAbschnittHoechstens = size_t{1} << 18;
+
+// One step of the output stage as the PC asked for it.
+struct Schritt {
+  enum Art : uint8_t { kHalte, kSerie, kPause, kEnde };
+  Art art;
+  Stufe stufe;           // the stage that sounded then
+  int32_t pegel = 0;     // kHalte
+  uint32_t tabelle = 0;  // kSerie: its levels in Abschnitt::pegel
+  uint32_t anfang = 0;   // kSerie: its samples in Abschnitt::proben
+  uint32_t laenge = 0;
+  uint64_t dauer = 0;  // kHalte, kSerie: clocks (per sample); kPause: samples
+};
+
+struct Abschnitt {
+  // Recorded by the PC's thread until the stretch is handed on.
+  std::vector<Schritt> schritte;
+  std::vector<uint8_t> proben;
+  std::vector<std::array<int32_t, 256>> pegel;
+  size_t anzahl = 0;  // output samples in all
+  bool verteilt = false;
+  // Where it starts: the chain, and whether that is the guess of a chain at
+  // rest after the pause `pause` (samples, at stage pause_stufe) that
+  // follows `vorher`.
+  Kette start;
+  Stufe start_stufe = kStufeLautsprecher;
+  bool geraten = false;
+  std::shared_ptr<Abschnitt> vorher;
+  uint64_t pause = 0;
+  Stufe pause_stufe = kStufeLautsprecher;
+  // Made on a helper thread: the samples and the chain after the last one.
+  std::vector<int16_t> aus;
+  Kette ende;
+  std::atomic<bool> fertig{false};
+  // The guess checked (under `pruefen`): from then on aus and ende hold.
+  std::mutex pruefen;
+  bool geprueft = false;
+
+  // Empty again, its memory kept for the next stretch.
+  void Leeren() {
+    schritte.clear();
+    proben.clear();
+    pegel.clear();
+    aus.clear();
+    anzahl = 0;
+    verteilt = geraten = geprueft = false;
+    start = ende = Kette{};
+    vorher.reset();
+    pause = 0;
+    fertig.store(false, std::memory_order_relaxed);
+  }
+};
+
+// Stretches are made and dropped a few thousand times a second on different
+// threads; kept for reuse, their memory is not handed between the threads'
+// allocators each time.
+std::shared_ptr<Abschnitt> NeuerAbschnitt() {
+  struct Vorrat {
+    std::mutex mutex;
+    std::vector<Abschnitt*> frei;
+  };
+  static Vorrat* vorrat = new Vorrat;  // outlives every stretch, as the helpers do
+  Abschnitt* a = nullptr;
+  {
+    const std::lock_guard sperre(vorrat->mutex);
+    if (!vorrat->frei.empty()) {
+      a = vorrat->frei.back();
+      vorrat->frei.pop_back();
+    }
+  }
+  if (a) {
+    a->Leeren();
+  } else {
+    a = new Abschnitt;
+  }
+  return std::shared_ptr<Abschnitt>(a, [](Abschnitt* weg) {
+    // Its predecessor may go with it, and that one's with that: one after
+    // the other here rather than one within the other.
+    thread_local std::vector<std::shared_ptr<Abschnitt>>* aufraeumen = nullptr;
+    std::shared_ptr<Abschnitt> davor = std::move(weg->vorher);
+    bool behalten;
+    {
+      const std::lock_guard sperre(vorrat->mutex);
+      behalten = vorrat->frei.size() < 8;
+      if (behalten) vorrat->frei.push_back(weg);
+    }
+    if (!behalten) delete weg;
+    if (aufraeumen) {
+      if (davor) aufraeumen->push_back(std::move(davor));
+      return;
+    }
+    std::vector<std::shared_ptr<Abschnitt>> liste;
+    aufraeumen = &liste;
+    davor.reset();
+    while (!liste.empty()) {
+      auto naechster = std::move(liste.back());
+      liste.pop_back();
+      naechster.reset();
+    }
+    aufraeumen = nullptr;
+  });
+}
+
+struct Voraus {
+  std::shared_ptr<Abschnitt> offen;    // being recorded
+  std::shared_ptr<Abschnitt> letzter;  // the last one begun (offen, or handed on)
+  uint64_t stand = 0;                  // the sink's sample count after our last sound
+  int64_t position = 0;                // units filled of the current output sample
+  size_t laut_anfang = 0;              // the current sound's first sample in `offen`
+  // A sound was made on this thread for a sink that takes sound later: the
+  // next stretch goes to the helpers (a call with one word is done before
+  // they could start).
+  bool geklungen = false;
+};
+
+// Stretches made again because the guess of their start was wrong.
+std::atomic<uint64_t> nachgerechnet{0};
+
 void SystemTick();
-void Abgeben();
+void Abgeben(Umtaster& u);
 
 struct PcZustand {
   PcEinstellung einstellung;
@@ -145,6 +290,7 @@ struct PcZustand {
   Lautsprecher lautsprecher;
   Dsp dsp;
   Umtaster umtaster;
+  Voraus voraus;
   bool protokoll_an = false;
   std::vector<PortZugriff> protokoll;
 
@@ -218,53 +364,57 @@ inline int64_t FestAusSumme(int64_t summe) {
 }
 
 // Output samples: the first at level `erstes`, then `weitere` at level `x`.
-void Proben(int64_t erstes, int64_t x, int64_t weitere) {
-  auto& u = z.umtaster;
+void Proben(Umtaster& u, int64_t erstes, int64_t x, int64_t weitere) {
   const Tiefpass& t = kStufen[u.stufe];
   u.puffer[u.gefuellt++] = Block(erstes, u.kette, t);
-  if (u.gefuellt == kPufferGroesse) Abgeben();
+  if (u.gefuellt == kPufferGroesse) Abgeben(u);
   for (; weitere > 0; --weitere) {
     u.puffer[u.gefuellt++] = Block(x, u.kette, t);
-    if (u.gefuellt == kPufferGroesse) Abgeben();
+    if (u.gefuellt == kPufferGroesse) Abgeben(u);
   }
 }
 
-void Abgeben() {
-  auto& u = z.umtaster;
+void Abgeben(Umtaster& u) {
   if (u.gefuellt == 0) return;
-  audio::Senke().Schreibe(std::span<const int16_t>(u.puffer.data(), u.gefuellt));
+  const std::span<const int16_t> voll(u.puffer.data(), u.gefuellt);
   u.gefuellt = 0;
-  z.umtaster.stand = audio::Senke().Geschrieben();
+  if (u.sammeln) {
+    u.sammeln->insert(u.sammeln->end(), voll.begin(), voll.end());
+    return;
+  }
+  audio::Senke().Schreibe(voll);
+  u.stand = audio::Senke().Geschrieben();
 }
 
-// Someone else (the millisecond wait) may have put silence on the timeline
-// since the last sound: the chain lives through it as through that many
-// samples of level 0 (the analogue stage step by step until it has died away,
-// the DC blocker in one step); a new sink starts it afresh.
-void Anschliessen() {
-  auto& u = z.umtaster;
-  const uint64_t jetzt = audio::Senke().Geschrieben();
+// n samples of silence that someone else (the millisecond wait) put on the
+// timeline: the chain lives through them as through that many samples of
+// level 0 (the analogue stage step by step until it has died away, the DC
+// blocker in one step).
+void Ausklingen(Kette& k, Stufe stufe, uint64_t n) {
+  const uint64_t klang = stufe == kStufeRoh ? 0 : std::min(n, kAusklang);
+  for (uint64_t i = 0; i < klang; ++i) Block(0, k, kStufen[stufe]);
+  n -= klang;
+  if (n > 0) {
+    const double y = static_cast<double>(k.y_alt - (k.y_alt >> kPolBits) - k.y1);
+    k.y_alt = static_cast<int64_t>(y * std::pow(kDcPol, static_cast<double>(n) - 1));
+    k.x1 = k.x2 = k.y1 = k.y2 = 0;
+  }
+}
+
+// The timeline's end since our last output: silence in between, or a new
+// sink, which starts the chain afresh.
+void Nachklingen(Umtaster& u, uint64_t jetzt) {
   if (jetzt == u.stand) return;
   if (jetzt < u.stand) {
     u.kette = Kette{};
   } else {
-    auto& k = u.kette;
-    uint64_t n = jetzt - u.stand;
-    const uint64_t klang = u.stufe == kStufeRoh ? 0 : std::min(n, kAusklang);
-    for (uint64_t i = 0; i < klang; ++i) Block(0, k, kStufen[u.stufe]);
-    n -= klang;
-    if (n > 0) {
-      const double y = static_cast<double>(k.y_alt - (k.y_alt >> kPolBits) - k.y1);
-      k.y_alt = static_cast<int64_t>(y * std::pow(kDcPol, static_cast<double>(n) - 1));
-      k.x1 = k.x2 = k.y1 = k.y2 = 0;
-    }
+    Ausklingen(u.kette, u.stufe, jetzt - u.stand);
   }
   u.stand = jetzt;
 }
 
 // One level held for a number of clocks, averaged into the output samples.
-void Halte(int32_t pegel, uint64_t takte) {
-  auto& u = z.umtaster;
+void Halte(Umtaster& u, int32_t pegel, uint64_t takte) {
   int64_t einheiten = static_cast<int64_t>(takte) * kEinheitenJeTakt;
   const int64_t frei = kProbenBreite - u.position;
   if (einheiten < frei) {
@@ -276,7 +426,7 @@ void Halte(int32_t pegel, uint64_t takte) {
   einheiten -= frei;
   const int64_t voll = einheiten / kProbenBreite;
   einheiten %= kProbenBreite;
-  Proben(FestAusSumme(u.summe), Fest(pegel), voll);
+  Proben(u, FestAusSumme(u.summe), Fest(pegel), voll);
   u.summe = pegel * einheiten;
   u.position = einheiten;
 }
@@ -284,8 +434,7 @@ void Halte(int32_t pegel, uint64_t takte) {
 // Output samples from the stage's input sums f[0 .. m), through the chain
 // into the buffer. Two samples a step, the state in registers: the stage's
 // outputs form the one chain that must wait for itself.
-void Filtere(const int64_t* f, size_t m) {
-  auto& u = z.umtaster;
+void Filtere(Umtaster& u, const int64_t* f, size_t m) {
   const Tiefpass t = kStufen[u.stufe];
   int64_t y1 = u.kette.y1, y2 = u.kette.y2, y_alt = u.kette.y_alt;
   for (size_t i = 0; i < m;) {
@@ -312,7 +461,7 @@ void Filtere(const int64_t* f, size_t m) {
     }
     u.gefuellt += stueck;
     i += stueck;
-    if (u.gefuellt == kPufferGroesse) Abgeben();
+    if (u.gefuellt == kPufferGroesse) Abgeben(u);
   }
   u.kette.y1 = y1;
   u.kette.y2 = y2;
@@ -328,10 +477,10 @@ void Filtere(const int64_t* f, size_t m) {
 // those sums, the second runs the chain over them. The fast form takes the
 // engine's rates, at which a sample completes 2 to kVorrat output samples;
 // others (and the raw levels) go sample by sample.
-void HalteSerie(std::span<const uint8_t> proben, const int32_t* pegel_von, uint64_t takte) {
+void HalteSerie(Umtaster& u, std::span<const uint8_t> proben, const int32_t* pegel_von,
+                uint64_t takte) {
   constexpr size_t kStapel = 2048;
   constexpr int64_t kVorrat = 8;
-  auto& u = z.umtaster;
   const Tiefpass t = kStufen[u.stufe];
   const int64_t einheiten = static_cast<int64_t>(takte) * kEinheitenJeTakt;
   // A sample starting with `frei` units left in the current output sample
@@ -339,7 +488,7 @@ void HalteSerie(std::span<const uint8_t> proben, const int32_t* pegel_von, uint6
   const int64_t ganz = einheiten / kProbenBreite;
   const int64_t rest = einheiten % kProbenBreite;
   if (t.roh || ganz < 2 || ganz > kVorrat) {
-    for (uint8_t s : proben) Halte(pegel_von[s], takte);
+    for (uint8_t s : proben) Halte(u, pegel_von[s], takte);
     return;
   }
   int64_t summen[kStapel];
@@ -352,7 +501,7 @@ void HalteSerie(std::span<const uint8_t> proben, const int32_t* pegel_von, uint6
   int64_t erste = t.b0 * x2 + t.b1 * x1 + kHalb, zweite = t.b0 * x1 + kHalb;
   for (uint8_t s : proben) {
     if (m + kVorrat + 1 > kStapel) {
-      Filtere(summen, m);
+      Filtere(u, summen, m);
       m = 0;
     }
     const int64_t pegel = pegel_von[s];
@@ -381,11 +530,231 @@ void HalteSerie(std::span<const uint8_t> proben, const int32_t* pegel_von, uint6
     position = rest - frei + (weniger & kProbenBreite);
     summe = pegel * position;
   }
-  Filtere(summen, m);
+  Filtere(u, summen, m);
   u.kette.x1 = x1;
   u.kette.x2 = x2;
   u.position = position;
   u.summe = summe;
+}
+
+// --- Sound made ahead ------------------------------------------------------
+
+// A recorded stretch through the output stage, from its start.
+void Rechne(Abschnitt& a) {
+  Umtaster u;
+  u.kette = a.start;
+  u.stufe = a.start_stufe;
+  a.aus.clear();
+  a.aus.reserve(a.anzahl);  // done already when it was handed on
+  u.sammeln = &a.aus;
+  for (const Schritt& s : a.schritte) {
+    u.stufe = s.stufe;
+    switch (s.art) {
+      case Schritt::kHalte:
+        Halte(u, s.pegel, s.dauer);
+        break;
+      case Schritt::kSerie:
+        HalteSerie(u, std::span<const uint8_t>(a.proben.data() + s.anfang, s.laenge),
+                   a.pegel[s.tabelle].data(), s.dauer);
+        break;
+      case Schritt::kPause:
+        Ausklingen(u.kette, u.stufe, s.dauer);
+        break;
+      case Schritt::kEnde:
+        if (u.position * 2 >= kProbenBreite) Proben(u, FestAusSumme(u.summe), 0, 0);
+        u.position = 0;
+        u.summe = 0;
+        Abgeben(u);
+        break;
+    }
+  }
+  a.ende = u.kette;
+}
+
+void Verteilen(const std::shared_ptr<Abschnitt>& a, unsigned helfer) {
+  if (a->verteilt) return;
+  a->verteilt = true;
+  // Its memory from here: a helper that allocates nothing needs no memory
+  // pool of its own (a megabyte each).
+  a->aus.reserve(a->anzahl);
+  Helfen(helfer, [a] {
+    Rechne(*a);
+    a->fertig.store(true, std::memory_order_release);
+    a->fertig.notify_all();
+  });
+}
+
+// Waits for a stretch and checks the guess of its start, those before it
+// first; from any thread, once they are all handed on.
+void Pruefe(const std::shared_ptr<Abschnitt>& letzter) {
+  std::vector<std::shared_ptr<Abschnitt>> kette;
+  for (auto a = letzter; a;) {
+    std::shared_ptr<Abschnitt> davor;
+    {
+      const std::lock_guard sperre(a->pruefen);
+      if (a->geprueft) break;
+      kette.push_back(a);
+      if (a->geraten) davor = a->vorher;
+    }
+    a = std::move(davor);
+  }
+  for (auto i = kette.rbegin(); i != kette.rend(); ++i) {
+    Abschnitt& a = **i;
+    const std::lock_guard sperre(a.pruefen);
+    if (a.geprueft) continue;
+    if (!audio::KurzWarten([&a] { return a.fertig.load(std::memory_order_acquire); })) {
+      while (!a.fertig.load(std::memory_order_acquire)) a.fertig.wait(false);
+    }
+    if (a.geraten) {
+      Kette wirklich = a.vorher->ende;
+      Ausklingen(wirklich, a.pause_stufe, a.pause);
+      if (!(wirklich == a.start)) {
+        a.start = wirklich;
+        Rechne(a);
+        nachgerechnet.fetch_add(1, std::memory_order_relaxed);
+      }
+      a.vorher.reset();
+    }
+    a.geprueft = true;
+  }
+}
+
+// A sound's place on the sink: samples [von, von + anzahl) of its stretch.
+class Laut : public audio::Nachlieferung {
+ public:
+  Laut(std::shared_ptr<Abschnitt> abschnitt, size_t von, size_t anzahl, unsigned helfer)
+      : abschnitt_(std::move(abschnitt)), von_(von), anzahl_(anzahl), helfer_(helfer) {}
+  void Faellig() override;
+  bool Unterwegs() const override { return abschnitt_->verteilt; }
+  std::span<const int16_t> Proben() override {
+    Pruefe(abschnitt_);
+    return std::span<const int16_t>(abschnitt_->aus).subspan(von_, anzahl_);
+  }
+
+ private:
+  std::shared_ptr<Abschnitt> abschnitt_;
+  size_t von_, anzahl_;
+  unsigned helfer_;
+};
+
+unsigned Helferzahl() {
+  const int h = z.einstellung.helfer;
+  return h < 0 ? FreieHelfer() : static_cast<unsigned>(std::min(h, 8));
+}
+
+// Whether what the PC sounds now is made ahead.
+bool Aufschieben(const audio::Klangsenke& senke) {
+  return senke.NimmtSpaeter() && z.einstellung.schnellweg && Helferzahl() > 0;
+}
+
+// Back from sound made ahead to sound made here: the chain as the last
+// stretch left it.
+void Einholen() {
+  auto& v = z.voraus;
+  if (v.offen) Verteilen(v.offen, Helferzahl());
+  if (v.letzter) {
+    Pruefe(v.letzter);
+    z.umtaster.kette = v.letzter->ende;
+    z.umtaster.stand = v.stand;
+    z.umtaster.position = 0;
+    z.umtaster.summe = 0;
+  }
+  v = Voraus{};
+}
+
+void Laut::Faellig() {
+  // The stretch still being recorded ends here: the sink waits for it.
+  if (z.voraus.offen == abschnitt_) z.voraus.offen = nullptr;
+  Verteilen(abschnitt_, helfer_);
+}
+
+// Before the PC sounds (each interrupt, each run): the timeline may have gone
+// on without us since the last sound.
+void Anschliessen() {
+  auto& s = audio::Senke();
+  auto& v = z.voraus;
+  auto& u = z.umtaster;
+  const uint64_t jetzt = s.Geschrieben();
+  if (!Aufschieben(s)) {
+    if (v.letzter || v.geklungen) Einholen();
+    Nachklingen(u, jetzt);
+    return;
+  }
+  if (v.offen && jetzt >= v.stand && jetzt - v.stand < kRuhepause) {
+    // The stretch goes on, across a short pause if there is one.
+    if (jetzt > v.stand) {
+      v.offen->schritte.push_back(
+          {.art = Schritt::kPause, .stufe = u.stufe, .dauer = jetzt - v.stand});
+      v.stand = jetzt;
+    }
+    return;
+  }
+  if (!v.letzter) {
+    // Made here, until a pause after the first sound: the chain is known.
+    const bool pause = jetzt < u.stand || jetzt - u.stand >= kRuhepause;
+    if (!(v.geklungen && pause)) {
+      Nachklingen(u, jetzt);
+      return;
+    }
+  }
+  const unsigned helfer = Helferzahl();
+  if (v.offen) Verteilen(v.offen, helfer);
+  auto a = NeuerAbschnitt();
+  a->start_stufe = u.stufe;
+  if (!v.letzter) {
+    Nachklingen(u, jetzt);
+    a->start = u.kette;
+  } else if (jetzt >= v.stand) {
+    a->geraten = true;
+    a->vorher = v.letzter;
+    a->pause = jetzt - v.stand;
+    a->pause_stufe = u.stufe;
+  }
+  // (A new sink, whose count is below ours, starts the chain afresh.)
+  v.offen = a;
+  v.letzter = a;
+  v.stand = jetzt;
+  v.position = 0;
+  v.laut_anfang = 0;
+}
+
+// Counts the output samples the recorded sound completes.
+void Zaehle(int64_t einheiten) {
+  auto& v = z.voraus;
+  v.position += einheiten;
+  v.offen->anzahl += static_cast<size_t>(v.position / kProbenBreite);
+  v.position %= kProbenBreite;
+}
+
+// A level held, from the PC's thread: recorded, or made here.
+void Halten(int32_t pegel, uint64_t takte) {
+  auto& v = z.voraus;
+  if (!v.offen) {
+    Halte(z.umtaster, pegel, takte);
+    return;
+  }
+  v.offen->schritte.push_back(
+      {.art = Schritt::kHalte, .stufe = z.umtaster.stufe, .pegel = pegel, .dauer = takte});
+  Zaehle(static_cast<int64_t>(takte) * kEinheitenJeTakt);
+}
+
+void SerieHalten(std::span<const uint8_t> proben, const int32_t* pegel_von, uint64_t takte) {
+  auto& v = z.voraus;
+  if (!v.offen) {
+    HalteSerie(z.umtaster, proben, pegel_von, takte);
+    return;
+  }
+  Abschnitt& a = *v.offen;
+  a.schritte.push_back({.art = Schritt::kSerie,
+                        .stufe = z.umtaster.stufe,
+                        .tabelle = static_cast<uint32_t>(a.pegel.size()),
+                        .anfang = static_cast<uint32_t>(a.proben.size()),
+                        .laenge = static_cast<uint32_t>(proben.size()),
+                        .dauer = takte});
+  a.proben.insert(a.proben.end(), proben.begin(), proben.end());
+  auto& tabelle = a.pegel.emplace_back();
+  std::copy(pegel_von, pegel_von + 256, tabelle.begin());
+  Zaehle(static_cast<int64_t>(proben.size()) * static_cast<int64_t>(takte) * kEinheitenJeTakt);
 }
 
 // The level of the period that follows an interrupt, from what the handler
@@ -651,7 +1020,7 @@ bool Warten() {
   z.iflag = false;
   if (Unterbrechung h = z.vektor[8]) h();
   z.iflag = true;
-  Halte(Periode(d), d);
+  Halten(Periode(d), d);
   return true;
 }
 
@@ -661,7 +1030,7 @@ void Verstreichen(uint64_t takte) {
   const auto& k = z.kanal[2];
   auto& ls = z.lautsprecher;
   if (k.modus != 3 || (z.port61 & 3) != 3) {
-    Halte(0, takte);
+    Halten(0, takte);
     return;
   }
   Klingt(kStufeLautsprecher);
@@ -671,10 +1040,10 @@ void Verstreichen(uint64_t takte) {
     uint64_t stueck;
     if (ls.quadrat_phase < hoch) {
       stueck = std::min<uint64_t>(takte, hoch - ls.quadrat_phase);
-      Halte(kTonPegel, stueck);
+      Halten(kTonPegel, stueck);
     } else {
       stueck = std::min<uint64_t>(takte, d - ls.quadrat_phase);
-      Halte(-kTonPegel, stueck);
+      Halten(-kTonPegel, stueck);
     }
     ls.quadrat_phase = static_cast<uint32_t>((ls.quadrat_phase + stueck) % d);
     takte -= stueck;
@@ -712,14 +1081,14 @@ bool Schnelllauf(const Serie& serie) {
   if (!proben.empty()) {
     // The first sample also takes up whatever the devices were driven with
     // before the run.
-    Halte(sende(proben[0]), dauer);
+    Halten(sende(proben[0]), dauer);
     if (proben.size() > 1) {
       // From then on every interrupt rewrites the device, so a sample's level
       // and the state it leaves depend on its value alone: each value is
       // tried once on the devices as they are, and the last sample is sent
       // for real.
       const Geraete stand = Sichern();
-      int32_t pegel_von[256];
+      int32_t pegel_von[256] = {};
       bool bekannt[256] = {};
       for (uint8_t probe : proben.subspan(1)) {
         if (bekannt[probe]) continue;
@@ -729,7 +1098,7 @@ bool Schnelllauf(const Serie& serie) {
       }
       Zurueck(stand);
       sende(proben.back());
-      HalteSerie(proben.subspan(1), pegel_von, dauer);
+      SerieHalten(proben.subspan(1), pegel_von, dauer);
     }
   }
   const uint64_t anzahl = uint64_t{serie.takte} * proben.size();
@@ -745,11 +1114,35 @@ bool Schnelllauf(const Serie& serie) {
 void Ausgeben() {
   // A sound ends on a whole sample: a last sample filled at least half way is
   // kept (the rest of it silent), a smaller remainder is dropped.
+  auto& v = z.voraus;
+  if (v.offen) {
+    Abschnitt& a = *v.offen;
+    if (v.position * 2 >= kProbenBreite) ++a.anzahl;
+    v.position = 0;
+    a.schritte.push_back({.art = Schritt::kEnde, .stufe = z.umtaster.stufe});
+    const size_t von = v.laut_anfang;
+    v.laut_anfang = a.anzahl;
+    auto laut = std::make_shared<Laut>(v.offen, von, a.anzahl - von, Helferzahl());
+    // A stretch without a long pause (a long tone) is handed on in parts,
+    // so that what waits stays small; the next part starts on a guess that
+    // is then wrong and made again, behind the others.
+    if (a.anzahl >= kAbschnittHoechstens) {
+      Verteilen(v.offen, Helferzahl());
+      v.offen = nullptr;
+    }
+    if (a.anzahl > von) {
+      auto& senke = audio::Senke();
+      senke.Vormerken(a.anzahl - von, std::move(laut));
+      v.stand = senke.Geschrieben();
+    }
+    return;
+  }
   auto& u = z.umtaster;
-  if (u.position * 2 >= kProbenBreite) Proben(FestAusSumme(u.summe), 0, 0);
+  if (u.position * 2 >= kProbenBreite) Proben(u, FestAusSumme(u.summe), 0, 0);
   u.position = 0;
   u.summe = 0;
-  Abgeben();
+  Abgeben(u);
+  if (Aufschieben(audio::Senke())) v.geklungen = true;
 }
 
 void Protokollieren(bool an) { z.protokoll_an = an; }
@@ -773,6 +1166,7 @@ PcBlick Blick() {
   b.dsp_lautsprecher = z.dsp.lautsprecher;
   b.dsp_wert = z.dsp.wert;
   b.dsp_beschaeftigt = z.dsp.beschaeftigt;
+  b.nachgerechnet = nachgerechnet.load(std::memory_order_relaxed);
   return b;
 }
 

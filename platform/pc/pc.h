@@ -15,6 +15,9 @@
 // the card's filter) and a DC blocker, and written to audio::Senke(). The
 // speaker's level for a period is its pulse's share of the period: the pulse's
 // area, as the cone integrates it, without the carrier at the interrupt rate.
+// For a sink that takes its sound later (a WAV file), the analogue stage and
+// the DC blocker run on helper threads, a word of a text at a time, while the
+// PC goes on; the samples are the same.
 #pragma once
 
 #include <cstddef>
@@ -42,6 +45,11 @@ struct PcEinstellung {
   // The devices' analogue stages; off, the raw levels (for tests of the
   // devices themselves). Neither changes the number or timing of samples.
   bool analog = true;
+  // Threads that make the sound ahead when the sink takes it later (a WAV
+  // file) and the fast path is on: -1 as many as the machine has to spare
+  // (or TALVOREX_HELFER says), 0 none (everything on the caller's thread).
+  // Changes no sample.
+  int helfer = -1;
 };
 
 // Switches the PC on: every register, the clock and the audio state back to
@@ -124,6 +132,9 @@ struct PcBlick {
   bool dsp_lautsprecher = false;
   uint8_t dsp_wert = 0x80;  // last direct-output byte
   bool dsp_beschaeftigt = false;
+  // Since the program started: stretches made ahead on a guess of the
+  // chain's state that proved wrong, and so made again.
+  uint64_t nachgerechnet = 0;
 };
 PcBlick Blick();
 

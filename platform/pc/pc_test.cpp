@@ -241,4 +241,97 @@ TEST_F(PcTest, WarningToneIsASquareWaveOnTheTimelineAndLeavesTheSpeakerOff) {
   audio::SetzeSenke(nullptr);
 }
 
+// A handler that drives LPT1 to one value, for sound with a large DC part.
+uint8_t lpt_wert = 32;
+void LptHandler() {
+  pc::PortSchreiben(pc::kLpt1, lpt_wert);
+  pc::PortSchreiben(0x20, 0x60);
+}
+
+// Sound made ahead on helper threads, for a sink that takes it later, is
+// the sound made on the caller's thread, sample for sample: across every
+// kind of gap between sounds (none, shorter than the stage's ringing, shorter
+// than the rest the helpers start from, long), after sound whose DC blocker
+// has not died away in a long pause (the helpers' guess is wrong and the
+// stretch is made again), after a sound too long for one stretch, with a
+// new sink in between and back to a sink that takes sound at once.
+TEST_F(PcTest, SoundMadeAheadIsTheSoundMadeHere) {
+  const auto szene = [](int helfer) {
+    pc::Einschalten({.helfer = helfer});
+    std::vector<std::vector<int16_t>> aufnahmen;
+    auto* rekorder = &aufnahme::NimmAuf(true);
+    auto fertig = [&](bool spaeter) {
+      aufnahmen.push_back(rekorder->Proben());
+      rekorder = &aufnahme::NimmAuf(spaeter);
+    };
+    auto gleichstrom = [](uint8_t wert, int interrupts) {
+      lpt_wert = wert;
+      pc::SetzeVektor(8, &LptHandler);
+      pc::PortSchreiben(0x21, 0xFE);
+      pc::PortSchreiben(0x43, 0x36);
+      pc::PortSchreiben(0x40, 108);  // about 11 kHz
+      pc::PortSchreiben(0x40, 0);
+      for (int i = 0; i < interrupts; ++i) ASSERT_TRUE(pc::Warten());
+      pc::Ausgeben();
+    };
+    auto pause = [](size_t n) { audio::Senke().Stille(n); };
+    pc::Warnton(1000, 30);
+    pause(4410);
+    pc::Warnton(700, 12);
+    gleichstrom(63, 900);
+    pause(10);
+    pc::Warnton(1500, 5);
+    pause(100);
+    pc::Warnton(440, 40);
+    gleichstrom(60, 400);
+    pause(4365);
+    gleichstrom(2, 700);
+    pc::Warnton(300, 7);
+    pc::Warnton(310, 7);
+    pause(44100);
+    gleichstrom(50, 300);
+    // A wrong guess changes a sample now and then, not always: many of them.
+    for (int i = 0; i < 24; ++i) {
+      gleichstrom(static_cast<uint8_t>(63 - i % 5), 400);
+      pause(4324 + static_cast<size_t>(i) * 7);
+      pc::Warnton(static_cast<uint16_t>(200 + 13 * i), 60);
+    }
+    // A sound longer than a stretch may be, and one right behind it.
+    pause(4410);
+    pc::Warnton(500, 7000);
+    gleichstrom(61, 300);
+    fertig(true);
+    pc::Warnton(900, 20);
+    pause(4410);
+    gleichstrom(63, 500);
+    pause(5000);
+    pc::Warnton(600, 20);
+    fertig(false);
+    pause(3000);
+    pc::Warnton(800, 15);
+    pause(4410);
+    gleichstrom(40, 200);
+    fertig(false);
+    audio::SetzeSenke(nullptr);
+    return aufnahmen;
+  };
+  const auto hier = szene(0);
+  ASSERT_EQ(hier.size(), 3u);
+  const uint64_t vorher = pc::Blick().nachgerechnet;
+  for (int helfer : {1, 3}) {
+    SCOPED_TRACE(helfer);
+    const auto voraus = szene(helfer);
+    ASSERT_EQ(voraus.size(), hier.size());
+    for (size_t i = 0; i < hier.size(); ++i) {
+      SCOPED_TRACE(i);
+      ASSERT_EQ(voraus[i].size(), hier[i].size());
+      size_t abweichung = 0;
+      while (abweichung < hier[i].size() && voraus[i][abweichung] == hier[i][abweichung])
+        ++abweichung;
+      EXPECT_EQ(abweichung, hier[i].size()) << "first difference at sample " << abweichung;
+    }
+  }
+  EXPECT_GT(pc::Blick().nachgerechnet, vorher) << "no guess was wrong: the scene tests less";
+}
+
 }  // namespace
