@@ -401,8 +401,8 @@ TEST_F(AusgabeTest, StretchAfterAPauseStartsWithoutAClick) {
 
 // The fast path must give the very samples and the very machine state of
 // interrupt-by-interrupt playing, on every device and with 1, 2 and 3
-// interrupts per sample; without the analogue stages the timeline keeps its
-// length and timing.
+// interrupts per sample, also when the rate changes between stretches;
+// without the analogue stages the timeline keeps its length and timing.
 TEST_F(AusgabeTest, FastPathGivesTheSameSamplesAsEveryInterrupt) {
   struct Geraet {
     const char* name;
@@ -438,6 +438,10 @@ TEST_F(AusgabeTest, FastPathGivesTheSameSamplesAsEveryInterrupt) {
         sound::SpieleBereich(0, 1200);
         sound::SpieleBereich(1200, 1201);
         sound::SpieleBereich(1500, 3000);
+        // The same stretch again at another rate: the same samples on other
+        // interrupts.
+        sound::SetzeAbspielrate(rate == 20000 ? 6000 : 20000);
+        sound::SpieleBereich(0, 1200);
         proben[schnell] = a.Proben();
         blick[schnell] = pc::Blick();
         zugriffe[schnell] = 0;

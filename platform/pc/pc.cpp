@@ -91,6 +91,7 @@ struct TimerKanal {
   bool hoch_erwartet = false;
   uint8_t tief = 0;
   uint32_t teiler = 0;
+  bool operator==(const TimerKanal&) const = default;
 };
 
 // Counter 2 output feeding the speaker line.
@@ -99,6 +100,7 @@ struct Lautsprecher {
   uint32_t rest = 0;           // clocks left of the current pulse
   bool getrieben = false;      // a count was written since the last interrupt
   uint32_t quadrat_phase = 0;  // position within the square-wave period
+  bool operator==(const Lautsprecher&) const = default;
 };
 
 struct Dsp {
@@ -109,6 +111,7 @@ struct Dsp {
   bool lautsprecher = false;
   uint8_t wert = 0x80;
   bool getrieben = false;
+  bool operator==(const Dsp&) const = default;
 };
 
 // The chain from one output sample to the next: the analogue stage, then the
@@ -966,7 +969,34 @@ struct Geraete {
   Dsp dsp;
   std::array<uint8_t, 3> lpt;
   std::array<bool, 3> lpt_getrieben;
+  bool operator==(const Geraete&) const = default;
 };
+
+// The level each sample value gives in a run, and the state it was tried
+// on: everything a handler's interrupt reads. Most stretches of a word
+// start on the same state as the one before, and their values need not be
+// tried again.
+struct Pegelvorrat {
+  bool gueltig = false;
+  Geraete stand;
+  uint8_t port61 = 0;
+  uint16_t sb_basis = 0;
+  bool analog = false;
+  Ziel ziel = Ziel::kKeins;
+  uint16_t port = 0;
+  const uint8_t* tabelle = nullptr;
+  uint16_t takte = 0;
+  uint32_t d = 0;
+  std::array<int32_t, 256> pegel_von{};
+  std::array<bool, 256> bekannt{};
+
+  bool Gilt(const Geraete& g, const Serie& s, uint32_t teiler) const {
+    return gueltig && stand == g && port61 == z.port61 && sb_basis == z.einstellung.sb_basis &&
+           analog == z.einstellung.analog && ziel == s.ziel && port == s.port &&
+           tabelle == s.tabelle && takte == s.takte && d == teiler;
+  }
+};
+Pegelvorrat pegelvorrat;
 Geraete Sichern() { return {z.kanal, z.lautsprecher, z.dsp, z.lpt, z.lpt_getrieben}; }
 void Zurueck(const Geraete& g) {
   z.kanal = g.kanal;
@@ -983,6 +1013,7 @@ bool IrqMoeglich() { return z.iflag && !(z.maske_master & 1) && !z.in_service; }
 void Einschalten(const PcEinstellung& einstellung) {
   auto protokoll = std::move(z.protokoll);
   z = PcZustand{};
+  pegelvorrat = Pegelvorrat{};
   z.einstellung = einstellung;
   if (!einstellung.analog) z.umtaster.stufe = kStufeRoh;
   protokoll.clear();
@@ -1088,17 +1119,28 @@ bool Schnelllauf(const Serie& serie) {
       // tried once on the devices as they are, and the last sample is sent
       // for real.
       const Geraete stand = Sichern();
-      int32_t pegel_von[256] = {};
-      bool bekannt[256] = {};
+      auto& v = pegelvorrat;
+      if (!v.Gilt(stand, serie, d)) {
+        v = Pegelvorrat{.gueltig = true,
+                        .stand = stand,
+                        .port61 = z.port61,
+                        .sb_basis = z.einstellung.sb_basis,
+                        .analog = z.einstellung.analog,
+                        .ziel = serie.ziel,
+                        .port = serie.port,
+                        .tabelle = serie.tabelle,
+                        .takte = serie.takte,
+                        .d = d};
+      }
       for (uint8_t probe : proben.subspan(1)) {
-        if (bekannt[probe]) continue;
-        bekannt[probe] = true;
+        if (v.bekannt[probe]) continue;
+        v.bekannt[probe] = true;
         Zurueck(stand);
-        pegel_von[probe] = sende(probe);
+        v.pegel_von[probe] = sende(probe);
       }
       Zurueck(stand);
       sende(proben.back());
-      SerieHalten(proben.subspan(1), pegel_von, dauer);
+      SerieHalten(proben.subspan(1), v.pegel_von.data(), dauer);
     }
   }
   const uint64_t anzahl = uint64_t{serie.takte} * proben.size();
