@@ -2,9 +2,11 @@
 // pieces (a spoken text is mostly short stretches and pauses). A thread of
 // its own writes the full pieces while the next one fills, so that rendering
 // a long text costs the time of making the sound or of writing it, whichever
-// is longer, rather than both. One full piece may wait while another is
+// is longer, rather than both. Two pieces' worth may wait while another is
 // written: a write that takes longer than usual (the system is busy) then
-// does not hold up the making of the sound.
+// does not hold up the making of the sound. Sound made on other threads
+// (the output stage for a text, a word at a time) keeps its place on the
+// timeline (Vormerken) and is written when it is there, in order.
 //
 // A long pause is not written but skipped: the file has a hole there, which
 // reads as the zeros it stands for and takes no room on the disk (nor the
