@@ -406,14 +406,18 @@ void ZeichenKodieren(uint8_t b, Kodierung k, std::string* aus, bool* verlust) {
 }
 
 // How many bytes from s on (at most n) are plain characters other than the
-// line end: eight at a time where they can be.
-size_t AsciiLauf(const char* s, size_t n, uint8_t ende) {
+// line end: eight at a time where they can be. kKopie: copying them to ziel
+// (room for n + 8) as they are looked at, where a call of memcpy for each
+// short run would cost more than the run.
+template <bool kKopie>
+size_t AsciiBytes(const char* s, size_t n, uint8_t ende, char* ziel) {
   constexpr uint64_t kEins = 0x0101010101010101ull, kHoch = 0x8080808080808080ull;
   const uint64_t muster = kEins * ende;
   size_t i = 0;
   for (; i + 8 <= n; i += 8) {
     uint64_t w;
     std::memcpy(&w, s + i, 8);
+    if constexpr (kKopie) std::memcpy(ziel + i, &w, 8);
     const uint64_t x = w ^ muster;
     // The lowest set bit is the first byte with its high bit or equal to
     // ende (the bits above it may be wrong, being borrowed).
@@ -421,8 +425,13 @@ size_t AsciiLauf(const char* s, size_t n, uint8_t ende) {
       return i + static_cast<size_t>(std::countr_zero(halt) >> 3);
     }
   }
-  while (i < n && static_cast<uint8_t>(s[i]) < 0x80 && static_cast<uint8_t>(s[i]) != ende) ++i;
+  for (; i < n && static_cast<uint8_t>(s[i]) < 0x80 && static_cast<uint8_t>(s[i]) != ende; ++i) {
+    if constexpr (kKopie) ziel[i] = s[i];
+  }
   return i;
+}
+size_t AsciiLauf(const char* s, size_t n, uint8_t ende) {
+  return AsciiBytes<false>(s, n, ende, nullptr);
 }
 
 // Whether roh is valid UTF-8 but for a character begun at its end and not
@@ -524,25 +533,8 @@ bool KannMarkeSein(uint8_t b, Kodierung k) {
   return b == 0xC2 || b == 0xCC || b == 0xCD || b == 0xE1 || b == 0xE2 || b == 0xEF;
 }
 
-// AsciiLauf, copying the bytes to ziel as they are looked at (ziel has room
-// for n + 8): a call of memcpy for each short run costs more than the run.
 size_t AsciiKopie(const char* s, size_t n, uint8_t ende, char* ziel) {
-  constexpr uint64_t kEins = 0x0101010101010101ull, kHoch = 0x8080808080808080ull;
-  const uint64_t muster = kEins * ende;
-  size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    uint64_t w;
-    std::memcpy(&w, s + i, 8);
-    std::memcpy(ziel + i, &w, 8);
-    const uint64_t x = w ^ muster;
-    if (const uint64_t halt = (w & kHoch) | ((x - kEins) & ~x & kHoch)) {
-      return i + static_cast<size_t>(std::countr_zero(halt) >> 3);
-    }
-  }
-  for (; i < n && static_cast<uint8_t>(s[i]) < 0x80 && static_cast<uint8_t>(s[i]) != ende; ++i) {
-    ziel[i] = s[i];
-  }
-  return i;
+  return AsciiBytes<true>(s, n, ende, ziel);
 }
 
 // Characters that are one byte of the code page, written back as they
