@@ -80,9 +80,7 @@ class WavSenke : public Klangsenke {
           auto hier = [this](std::span<const int16_t> proben) {
             Schreiben(proben.data(), proben.size());
           };
-          const size_t ueber = stille_ - kLochEnde;
-          if (sf_->seek(datei_, static_cast<sf_count_t>(ueber), SEEK_CUR) < 0) Nullen(hier, ueber);
-          Nullen(hier, kLochEnde);
+          Loch(hier, stille_);
         }
       }
       if (sf_->close(datei_) != 0 && fehler_.empty())
@@ -167,6 +165,16 @@ class WavSenke : public Klangsenke {
       sammle(std::span<const int16_t>(kNullen, stueck));
       n -= stueck;
     }
+  }
+
+  // n samples of silence (at least kLochEnde) after what is in the file:
+  // skipped but for the last, which go through `sammle`; as zeros where the
+  // file cannot skip (/dev/null, a pipe).
+  template <class Sammle>
+  void Loch(Sammle& sammle, size_t n) {
+    const size_t ueber = n - kLochEnde;
+    if (sf_->seek(datei_, static_cast<sf_count_t>(ueber), SEEK_CUR) < 0) Nullen(sammle, ueber);
+    Nullen(sammle, kLochEnde);
   }
 
   // The silence gathered, before anything else.
@@ -348,15 +356,12 @@ class WavSenke : public Klangsenke {
       sperre.unlock();
       frei_.notify_one();
       if (e.stille) {
-        // Written so far, then skipped (where the file cannot skip, as
-        // /dev/null or a pipe, written as zeros).
+        // Written so far, then skipped.
         if (!sammlung.empty()) {
           hinaus(sammlung.data(), sammlung.size());
           sammlung.clear();
         }
-        const auto ueber = static_cast<sf_count_t>(e.anzahl - kLochEnde);
-        if (!gut || sf_->seek(datei_, ueber, SEEK_CUR) < 0) Nullen(sammle, e.anzahl - kLochEnde);
-        Nullen(sammle, kLochEnde);
+        Loch(sammle, e.anzahl);
       } else if (e.spaeter) {
         const auto proben = e.spaeter->Proben();
         // Fewer than were promised would be a fault of the maker's: the

@@ -540,6 +540,16 @@ void HalteSerie(Umtaster& u, std::span<const uint8_t> proben, const int32_t* peg
   u.summe = summe;
 }
 
+// The end of a sound: a last sample filled at least half way is kept (the
+// rest of it silent), a smaller remainder is dropped; what is made is handed
+// on.
+void Schliessen(Umtaster& u) {
+  if (u.position * 2 >= kProbenBreite) Proben(u, FestAusSumme(u.summe), 0, 0);
+  u.position = 0;
+  u.summe = 0;
+  Abgeben(u);
+}
+
 // --- Sound made ahead ------------------------------------------------------
 
 // A recorded stretch through the output stage, from its start.
@@ -564,10 +574,7 @@ void Rechne(Abschnitt& a) {
         Ausklingen(u.kette, u.stufe, s.dauer);
         break;
       case Schritt::kEnde:
-        if (u.position * 2 >= kProbenBreite) Proben(u, FestAusSumme(u.summe), 0, 0);
-        u.position = 0;
-        u.summe = 0;
-        Abgeben(u);
+        Schliessen(u);
         break;
     }
   }
@@ -1179,11 +1186,7 @@ void Ausgeben() {
     }
     return;
   }
-  auto& u = z.umtaster;
-  if (u.position * 2 >= kProbenBreite) Proben(u, FestAusSumme(u.summe), 0, 0);
-  u.position = 0;
-  u.summe = 0;
-  Abgeben(u);
+  Schliessen(z.umtaster);
   if (Aufschieben(audio::Senke())) v.geklungen = true;
 }
 
