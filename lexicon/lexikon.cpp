@@ -117,7 +117,11 @@ struct Datei {
 Datei DateiLesen(const std::string& pfad) {
   Datei d;
   struct stat st {};
-  if (::stat(pfad.c_str(), &st) == 0) d.stand = StandAus(st);
+  if (::stat(pfad.c_str(), &st) == 0) {
+    d.stand = StandAus(st);
+  } else if (errno == ENOENT || errno == ENOTDIR) {
+    return d;  // not there (a lexicon not made yet): no need to try opening it
+  }
   std::string grund;
   const int fd = dos::OeffneZumLesen(pfad, &grund);
   if (fd < 0) {

@@ -54,12 +54,7 @@ class WavSenke : public Klangsenke {
   // piece is written. (Loaded on a thread of its own beside the rendering,
   // the eight libraries took longer: both threads change the address space,
   // and each waits for the other's changes.)
-  WavSenke(int fd, uint64_t hoechstens) : fd_(fd), platz_(hoechstens) {
-    puffer_.reserve(kStueck);
-    // Here rather than on the writing thread, which then allocates nothing
-    // and needs no memory pool of its own.
-    sammlung_.reserve(kStueck);
-  }
+  WavSenke(int fd, uint64_t hoechstens) : fd_(fd), platz_(hoechstens) { puffer_.reserve(kStueck); }
   ~WavSenke() override { Abschliessen(nullptr); }
   bool Abschliessen(std::string* fehler) override {
     if (!abgeschlossen_ && Bereit()) {
@@ -266,7 +261,13 @@ class WavSenke : public Klangsenke {
   // still to come that it is due (else it might wait for the caller).
   void Einreihen(Eintrag eintrag) {
     if (!Bereit()) return;
-    if (!schreiber_.joinable()) schreiber_ = std::thread([this] { Schreiber(); });
+    if (!schreiber_.joinable()) {
+      // Here rather than on the writing thread, which then allocates nothing
+      // and needs no memory pool of its own; and only now, as a word or a
+      // line written at the close needs no thread and no second buffer.
+      sammlung_.reserve(kStueck);
+      schreiber_ = std::thread([this] { Schreiber(); });
+    }
     std::unique_lock sperre(mutex_);
     while (!frei_.wait_for(sperre, std::chrono::milliseconds(20),
                            [this] { return Wartend() < kWartendHoechstens; })) {

@@ -15,9 +15,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "platform/audio/abbruch.h"
 #include "platform/audio/senke.h"
 #include "platform/spur/spur.h"
@@ -30,6 +27,11 @@ struct DosZustand {
   bool virtuell = false;
   uint64_t virtuelle_ms = 0;
   std::string programm_pfad;
+  // The folders the program's data may come from, worked out from
+  // programm_pfad once: the installed one and the source tree's (the build
+  // names it in a file beside the program; empty when there is none).
+  bool ordner_bekannt = false;
+  std::filesystem::path installiert, quelle;
   uint64_t budget = 16ull * 1024 * 1024;
   uint64_t genommen = 0;
   Fehlerbericht bericht;
@@ -80,6 +82,7 @@ void SetzeProgrammPfad(const std::string& pfad) {
     echt = std::filesystem::canonical("/proc/self/exe", fehler);
   }
   z.programm_pfad = fehler ? pfad : echt.string();
+  z.ordner_bekannt = false;
 }
 
 const std::string& ProgrammPfad() { return z.programm_pfad; }
@@ -92,20 +95,22 @@ std::string DatenDatei(const std::string& name) {
     fs::path p = fs::path(env) / name;
     if (fs::is_regular_file(p, fehler)) return p.string();
   }
-  if (!z.programm_pfad.empty()) {
-    fs::path p =
-        fs::path(z.programm_pfad).parent_path().parent_path() / "share" / "talvorex" / name;
-    if (fs::is_regular_file(p, fehler)) return p.string();
-  }
-  if (!z.programm_pfad.empty()) {
+  if (z.programm_pfad.empty()) return name;
+  if (!z.ordner_bekannt) {
+    z.ordner_bekannt = true;
+    const fs::path programme = fs::path(z.programm_pfad).parent_path();
+    z.installiert = programme.parent_path() / "share" / "talvorex";
     // Only the build writes this file beside a program: one line naming the
-    // source tree's data folder.
-    std::ifstream zeiger(fs::path(z.programm_pfad).parent_path() / "talvorex-quelldaten");
+    // source tree's data folder. It does not change while the program runs.
+    std::ifstream zeiger(programme / "talvorex-quelldaten");
     std::string ordner;
-    if (zeiger && std::getline(zeiger, ordner) && !ordner.empty()) {
-      fs::path p = fs::path(ordner) / name;
-      if (fs::is_regular_file(p, fehler)) return p.string();
-    }
+    z.quelle.clear();
+    if (zeiger && std::getline(zeiger, ordner) && !ordner.empty()) z.quelle = ordner;
+  }
+  for (const fs::path* ordner : {&z.installiert, &z.quelle}) {
+    if (ordner->empty()) continue;
+    fs::path p = *ordner / name;
+    if (fs::is_regular_file(p, fehler)) return p.string();
   }
   return name;
 }
