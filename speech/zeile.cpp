@@ -335,10 +335,12 @@ void ZeilenLesen(const std::function<std::ptrdiff_t(char*, size_t)>& lies,
   }
 }
 
-// Speaks each line, stopping at a key pressed (looked at between lines).
+// Speaks each line, stopping at a key pressed (looked at between lines). In
+// the self-voicing mode a key here is a stop like one within the line: asked
+// for first, so that it is traced and the sink's queue goes.
 bool ZeileSprechen(std::string&& zeile) {
   SprichZeile(zeile);
-  return !tasten::TasteWartet();
+  return !(audio::SprechenAbgebrochen() || tasten::TasteWartet());
 }
 
 }  // namespace

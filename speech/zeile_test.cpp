@@ -17,6 +17,7 @@
 #include "platform/cp437/cp437.h"
 #include "platform/keyboard/tastatur.h"
 #include "platform/pc/pc.h"
+#include "platform/screen/frontend.h"
 #include "platform/spur/spur.h"
 #include "sound/ausgabe.h"
 #include "sound/wort.h"
@@ -480,6 +481,49 @@ TEST_F(Dateisprecher, ImSofortmodusHaeltEineTasteDasSprechenSofortAn) {
   taste->Neu();
   SprichZeile("Eins zwei");
   EXPECT_EQ(Gesprochen(), "word \"Eins\"\nword \"zwei\"\n");
+}
+
+// A key that reaches the terminal while a line's closing pause is made: it
+// comes in only when the keys are next looked for, after the line, where
+// the reader looks for a key before the next line.
+class TasteNachDerPause : public audio::Klangsenke, public bild::Frontend {
+ public:
+  void Schreibe(std::span<const int16_t> proben) override { geschrieben_ += proben.size(); }
+  void Stille(size_t n) override {
+    geschrieben_ += n;
+    if (n >= kRate * 4 / 10) unterwegs_ = true;  // the line's 400 ms
+  }
+  bool Pumpe(int) override {
+    if (unterwegs_ && !angekommen_) {
+      tasten::Einspeisen('x');
+      angekommen_ = true;
+    }
+    return true;
+  }
+
+ private:
+  bool unterwegs_ = false, angekommen_ = false;
+};
+
+// In the self-voicing mode a key found between two lines is a stop like one
+// found within a line: traced, the sink's queue dropped, nothing more said.
+TEST_F(Dateisprecher, ImSofortmodusIstEineTasteZwischenDenZeilenEinHalt) {
+  for (const bool datei : {true, false}) {
+    SCOPED_TRACE(datei ? "SprichDatei" : "SprichText");
+    auto senke = std::make_unique<TasteNachDerPause>();
+    bild::SetzeFrontend(senke.get());
+    audio::SetzeSenke(std::move(senke));
+    audio::SetzeAbbruchpruefung(&tasten::TasteAngekommen);
+    if (datei) {
+      SprichDatei(pfad_);
+    } else {
+      SprichText("Eins.\r\nZwei.\r\nDrei.");
+    }
+    audio::SetzeAbbruchpruefung(nullptr);
+    bild::SetzeFrontend(nullptr);
+    EXPECT_EQ(Gesprochen(), "rate 11000\nword \"Eins.\"\nrate 12000\npause 400\nstop\n");
+    EXPECT_FALSE(tasten::TasteWartet()) << "reading consumes the key that stopped it";
+  }
 }
 
 }  // namespace
