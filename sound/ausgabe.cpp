@@ -33,7 +33,10 @@ struct AusgabeIntern {
 };
 
 AusgabeZustand ausgabe;
-Lautbank bank;
+// Set up by AusgabeEinrichten before any use, zero until then: so its 64 KB
+// are memory the system hands out zeroed rather than a part of the program
+// file, which would be copied in page by page at every start.
+Lautbank bank{.proben = {}, .Geladen = 0, .Anfang = 0, .Ende = 0, .Teiler = 0, .Takte = 0};
 AusgabeIntern intern;
 
 // Device values, one per sample value.

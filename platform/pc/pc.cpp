@@ -54,21 +54,37 @@ struct Tiefpass {
   int64_t b0, b1, a1, a2;
   bool roh = false;  // no stage: the level passes unchanged
 };
+// sin w (ungerade) or cos w as its series, worked out by the compiler: the
+// stages' coefficients are constants, and a start does not call the maths
+// library for them. Each term is the one before times -w^2 / ((n + 1)(n + 2)),
+// n the power of that one; for |w| < 1 the terms fall below the last bit
+// long before the end, and the coefficients are rounded to 14 fraction bits.
+constexpr double Reihe(double w, bool ungerade) {
+  double glied = ungerade ? w : 1, summe = glied;
+  for (int n = ungerade ? 1 : 0; n < 40; n += 2) {
+    glied *= -w * w / ((n + 1) * (n + 2));
+    summe += glied;
+  }
+  return summe;
+}
+// To the nearest integer, halves away from zero (as std::llround).
+constexpr int64_t Gerundet(double x) { return static_cast<int64_t>(x < 0 ? x - 0.5 : x + 0.5); }
+
 // The usual bilinear second-order low-pass at `hz` with quality `q`, its
 // coefficients rounded so that they add up to a DC gain of exactly one.
-Tiefpass Entwurf(double hz, double q) {
+constexpr Tiefpass Entwurf(double hz, double q) {
   const double w = 2 * std::numbers::pi * hz / audio::Klangsenke::kRate;
-  const double alpha = std::sin(w) / (2 * q);
+  const double alpha = Reihe(w, true) / (2 * q);
   const double a0 = 1 + alpha;
   const double eins = 1 << kKoeffBits;
-  const auto a1 = std::llround(-2 * std::cos(w) / a0 * eins);
-  const auto a2 = std::llround((1 - alpha) / a0 * eins);
+  const int64_t a1 = Gerundet(-2 * Reihe(w, false) / a0 * eins);
+  const int64_t a2 = Gerundet((1 - alpha) / a0 * eins);
   const int64_t summe = (int64_t{1} << kKoeffBits) + a1 + a2;
   const int64_t b0 = (summe + 2) / 4;
   return {b0, summe - 2 * b0, a1, a2};
 }
 enum Stufe : uint8_t { kStufeLautsprecher, kStufeLpt, kStufeDsp, kStufeRoh };
-const std::array<Tiefpass, 4> kStufen = {
+constexpr std::array<Tiefpass, 4> kStufen = {
     // The internal speaker: a small cone whose mass and break-up roll the top
     // off, with a mild peak where they set in. (The cone also integrates the
     // pulse train; the level per period already is that integral.)
