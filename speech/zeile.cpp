@@ -335,12 +335,15 @@ void ZeilenLesen(const std::function<std::ptrdiff_t(char*, size_t)>& lies,
   }
 }
 
-// Speaks each line, stopping at a key pressed (looked at between lines). In
-// the self-voicing mode a key here is a stop like one within the line: asked
-// for first, so that it is traced and the sink's queue goes.
+// Whether a text read aloud stops after its line: at a key pressed. In the
+// self-voicing mode a key here is a stop like one within the line: asked for
+// first, so that it is traced and the sink's queue goes.
+bool HaltNachDerZeile() { return audio::SprechenAbgebrochen() || tasten::TasteWartet(); }
+
+// Speaks each line, stopping at a key pressed (looked at between lines).
 bool ZeileSprechen(std::string&& zeile) {
   SprichZeile(zeile);
-  return !(audio::SprechenAbgebrochen() || tasten::TasteWartet());
+  return !HaltNachDerZeile();
 }
 
 }  // namespace
@@ -366,8 +369,7 @@ void SprichText(std::string_view roh) {
   tasten::TastenVerwerfen();
   for (const std::string& zeile : TextZeilen(roh)) {
     SprichZeile(zeile);
-    // In the self-voicing mode a key here is a stop like any other.
-    if (audio::SprechenAbgebrochen() || tasten::TasteWartet()) break;
+    if (HaltNachDerZeile()) break;
   }
   tasten::TastenVerwerfen();
 }
