@@ -15,7 +15,10 @@ bool Hole(void* bibliothek, const char* name, F* f) {
 
 const SndFile* LadeSndFile(const char** meldung) {
   static const SndFile* sf = []() -> const SndFile* {
-    void* b = dlopen("libsndfile.so.1", RTLD_NOW | RTLD_LOCAL);
+    // Bound lazily: a WAV file calls a few dozen of the hundreds of functions
+    // libsndfile and its codecs import, and binding them all first is a
+    // tenth of the load. (The codecs built to be bound at once still are.)
+    void* b = dlopen("libsndfile.so.1", RTLD_LAZY | RTLD_LOCAL);
     if (!b) return nullptr;
     static SndFile s;
     const bool alle = Hole(b, "sf_open_fd", &s.open_fd) &&
