@@ -621,6 +621,10 @@ void LadeSprachEinstellungen() {
 
 const std::string& PegelbankMeldung() { return PegelbankMeldungText(); }
 
+namespace {
+bool nur_noch_beenden = false;
+}  // namespace
+
 int Befehlszeile(int argc, char** argv, Vollbildprogramm vollbild) {
   if (argc > 0) dos::SetzeProgrammPfad(argv[0]);
   CLI::App app{"Talvorex liest deutschen Text vor.", "talvorex"};
@@ -879,7 +883,12 @@ int Befehlszeile(int argc, char** argv, Vollbildprogramm vollbild) {
   }
   if (const int fehler = SpracheVorbereiten(o, gewaehlt->spricht); fehler != 0) return fehler;
   const int ergebnis = gewaehlt->ausfuehren();
-  return SpracheBeenden(o) ? ergebnis : 1;
+  const bool beendet = SpracheBeenden(o);
+  // No sound device to close: the files are complete (or their fault said).
+  nur_noch_beenden = !o.wav.empty();
+  return beendet ? ergebnis : 1;
 }
+
+bool NurNochBeenden() { return nur_noch_beenden; }
 
 }  // namespace app

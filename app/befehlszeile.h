@@ -56,4 +56,11 @@ using Vollbildprogramm = int (*)(const std::string& datei, bool geraet_oeffnen);
 // vollbild it prints its help.
 int Befehlszeile(int argc, char** argv, Vollbildprogramm vollbild = nullptr);
 
+// Whether the run Befehlszeile returned from was a command-line mode that
+// spoke into a WAV file and has completed, flushed and closed everything it
+// wrote (SpracheBeenden), reporting what failed. What an ordinary exit then
+// still does (destructors, exit handlers, unloading the libraries) is freeing
+// what the system frees at once when the process ends.
+bool NurNochBeenden();
+
 }  // namespace app
