@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <pwd.h>
+#include <sys/auxv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -74,8 +75,20 @@ void VirtuelleUhr(bool an) {
 void VorstellenUm(uint32_t ms) { z.virtuelle_ms += ms; }
 
 void SetzeProgrammPfad(const std::string& pfad) {
-  // The link already names the file by its absolute path with every link
-  // resolved: one read instead of resolving it step by step.
+  // The name the program was started by (the path execve was given, before
+  // anything could change the working folder), with every link resolved: a
+  // few lookups the system has at hand. /proc/self/exe names the same file
+  // but costs a process that has just started about 0.1 ms, as the system
+  // first makes the process's entries there; it stays for a start that
+  // leaves no usable name (from a file descriptor).
+  if (const auto* name = reinterpret_cast<const char*>(getauxval(AT_EXECFN)); name && *name) {
+    if (char* echt = realpath(name, nullptr)) {
+      z.programm_pfad = echt;
+      std::free(echt);
+      z.ordner_bekannt = false;
+      return;
+    }
+  }
   std::error_code fehler;
   auto echt = std::filesystem::read_symlink("/proc/self/exe", fehler);
   if (fehler || !echt.is_absolute() || !std::filesystem::exists(echt, fehler)) {

@@ -78,6 +78,19 @@ grep -q '^word "Tag."$' "$woanders/spur.txt" || fehler "--say nicht gesprochen"
 [ "$(ls "$woanders")" = "$(printf 'meldung.txt\nspur.txt\ntag.wav')" ] ||
   fehler "die Befehlszeile hinterlässt: $(ls "$woanders")"
 
+# Started through a link in a folder of PATH, and by a path relative to the
+# working folder, the program finds the data beside the file the link names.
+mkdir -p "$E2E_TMP/verweise"
+ln -s "$ziel/bin/talvorex" "$E2E_TMP/verweise/talvorex"
+(cd "$woanders" && "${ohne_daten[@]}" PATH="$E2E_TMP/verweise:$PATH" talvorex --say "Tag" \
+  --wav verweis.wav 2>verweis.txt)
+[ ! -s "$woanders/verweis.txt" ] ||
+  fehler "über einen Verweis gestartet: $(cat "$woanders/verweis.txt")"
+(cd "$ziel" && "${ohne_daten[@]}" ./bin/talvorex --say "Tag" --wav "$woanders/relativ.wav" \
+  2>"$woanders/relativ.txt")
+[ ! -s "$woanders/relativ.txt" ] ||
+  fehler "mit relativem Pfad gestartet: $(cat "$woanders/relativ.txt")"
+
 # Nothing compiled in leads back to the data: the same program in a folder
 # without share/talvorex beside it misses its bank and says so.
 mkdir -p "$E2E_TMP/los/bin"
