@@ -626,6 +626,7 @@ bool nur_noch_beenden = false;
 }  // namespace
 
 int Befehlszeile(int argc, char** argv, Vollbildprogramm vollbild) {
+  nur_noch_beenden = false;
   if (argc > 0) dos::SetzeProgrammPfad(argv[0]);
   CLI::App app{"Talvorex liest deutschen Text vor.", "talvorex"};
   DeutscheHilfe(app);

@@ -74,19 +74,22 @@ void VirtuelleUhr(bool an) {
 
 void VorstellenUm(uint32_t ms) { z.virtuelle_ms += ms; }
 
-void SetzeProgrammPfad(const std::string& pfad) {
+namespace {
+
+// The file the process runs, its path absolute with every link resolved;
+// empty when it cannot be found.
+std::string LaufendeDatei() {
   // The name the program was started by (the path execve was given, before
-  // anything could change the working folder), with every link resolved: a
-  // few lookups the system has at hand. /proc/self/exe names the same file
-  // but costs a process that has just started about 0.1 ms, as the system
-  // first makes the process's entries there; it stays for a start that
-  // leaves no usable name (from a file descriptor).
+  // anything could change the working folder), resolved: a few lookups the
+  // system has at hand. /proc/self/exe names the same file but costs a
+  // process that has just started about 0.1 ms, as the system first makes
+  // the process's entries there; it stays for a start that leaves no usable
+  // name (from a file descriptor).
   if (const auto* name = reinterpret_cast<const char*>(getauxval(AT_EXECFN)); name && *name) {
     if (char* echt = realpath(name, nullptr)) {
-      z.programm_pfad = echt;
+      std::string pfad = echt;
       std::free(echt);
-      z.ordner_bekannt = false;
-      return;
+      return pfad;
     }
   }
   std::error_code fehler;
@@ -94,7 +97,14 @@ void SetzeProgrammPfad(const std::string& pfad) {
   if (fehler || !echt.is_absolute() || !std::filesystem::exists(echt, fehler)) {
     echt = std::filesystem::canonical("/proc/self/exe", fehler);
   }
-  z.programm_pfad = fehler ? pfad : echt.string();
+  return fehler ? std::string() : echt.string();
+}
+
+}  // namespace
+
+void SetzeProgrammPfad(const std::string& pfad) {
+  const std::string echt = LaufendeDatei();
+  z.programm_pfad = echt.empty() ? pfad : echt;
   z.ordner_bekannt = false;
 }
 
