@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
+#include <optional>
 #include <vector>
 
 #include <unistd.h>
@@ -17,6 +19,68 @@ namespace {
 constexpr uint8_t kCtrlZ = 26;
 
 void ZeilenZaehlen(int delta) { Edi().zeilen += delta; }
+
+// Line records come from blocks of their own and go back to them: a large
+// text is tens of thousands of them, and an allocation each cost a tenth of
+// the time to load one and a tenth of its memory. Blocks stay for the next
+// text.
+// Under AddressSanitizer every record is an allocation of its own, so that
+// a record used after its release is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+#define TALVOREX_ZEILEN_EINZELN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TALVOREX_ZEILEN_EINZELN 1
+#endif
+#endif
+
+class Zeilenvorrat {
+ public:
+  EdiZeile* Nimm() {
+#ifdef TALVOREX_ZEILEN_EINZELN
+    return new EdiZeile;
+#else
+    if (!frei_) Nachfuellen();
+    Platz* p = frei_;
+    frei_ = p->naechster;
+    return new (p) EdiZeile;
+#endif
+  }
+  void Gib(EdiZeile* zeile) {
+#ifdef TALVOREX_ZEILEN_EINZELN
+    delete zeile;
+#else
+    zeile->~EdiZeile();
+    auto* p = reinterpret_cast<Platz*>(zeile);
+    p->naechster = frei_;
+    frei_ = p;
+#endif
+  }
+
+ private:
+  union Platz {
+    Platz* naechster;
+    alignas(EdiZeile) unsigned char zeile[sizeof(EdiZeile)];
+  };
+  static constexpr size_t kJeBlock = 1024;
+
+  void Nachfuellen() {
+    // Never released: the program's texts come and go, and the blocks are
+    // reachable from here to the end.
+    auto* block = new Platz[kJeBlock];
+    for (size_t i = kJeBlock; i-- > 0;) {
+      block[i].naechster = frei_;
+      frei_ = &block[i];
+    }
+  }
+
+  Platz* frei_ = nullptr;
+};
+
+Zeilenvorrat& Vorrat() {
+  static auto* vorrat = new Zeilenvorrat;
+  return *vorrat;
+}
 
 // The first byte of a line's file bytes: their encoding, and this bit when
 // they hold a stand-in for a character the encoding lacks.
@@ -149,7 +213,7 @@ cp437::Textformat EdiFormat(const EdiText& text) {
 }
 
 void EdiZeileEinfuegen(EdiZeile*& zeile, uint8_t* text) {
-  auto* neu = new EdiZeile;
+  EdiZeile* neu = Vorrat().Nimm();
   dos::SpeicherNehmen(sizeof(EdiZeile));
   ZeilenZaehlen(1);
   neu->text = text;
@@ -168,7 +232,7 @@ void EdiZeileEntfernen(EdiZeile*& zeile) {
   RohFreigeben(zeile->roh);
   if (zeile->naechste) zeile->naechste->vorige = zeile->vorige;
   if (zeile->vorige) zeile->vorige->naechste = zeile->naechste;
-  delete zeile;
+  Vorrat().Gib(zeile);
   dos::SpeicherGeben(sizeof(EdiZeile));
   ZeilenZaehlen(-1);
   zeile = nullptr;
@@ -179,7 +243,7 @@ void EdiListeFreigeben(EdiZeile*& zeile) {
     EdiZeile* weiter = zeile->naechste;
     EdiTextFreigeben(zeile->text);
     RohFreigeben(zeile->roh);
-    delete zeile;
+    Vorrat().Gib(zeile);
     dos::SpeicherGeben(sizeof(EdiZeile));
     ZeilenZaehlen(-1);
     zeile = weiter;
@@ -243,6 +307,42 @@ ssize_t Lies(int fd, char* wohin, size_t n) {
   }
 }
 
+// The buffer a file goes through: a large file is never in memory beside
+// its text.
+constexpr size_t kStueck = size_t{256} * 1024;
+
+// Cuts a file's bytes into lines appended to the (empty) text, through the
+// buffer, which holds `da` bytes from the file's start already (`alles`:
+// they are all). What a line leaves is moved to the front and the rest
+// filled by `lies`: at most n bytes to wohin, 0 when no more come. False at
+// the memory reserve or the line limit.
+template <typename Lesen>
+bool ZeilenLesen(std::string& puffer, size_t da, bool alles, const cp437::Textformat& format,
+                 EdiText& text, Lesen&& lies) {
+  cp437::Zeilenschnitt schnitt(format);
+  EdiZeile* letzte = nullptr;
+  size_t pos = 0;
+  int zeilen = 0;
+  for (bool erstes = true;; erstes = false) {
+    std::memmove(puffer.data(), puffer.data() + pos, da - pos);
+    da -= pos;
+    pos = 0;
+    while (da < puffer.size() && !alles) {
+      const size_t r = lies(puffer.data() + da, puffer.size() - da);
+      alles = r == 0;
+      da += r;
+    }
+    const std::string_view roh(puffer.data(), da);
+    if (erstes) pos = cp437::TextAnfang(roh, format);
+    bool mehr = false;
+    if (!ZeilenAnhaengen(roh, &pos, alles, schnitt, format.kodierung, text, letzte, &zeilen,
+                         &mehr)) {
+      return false;
+    }
+    if (!mehr) return true;
+  }
+}
+
 }  // namespace
 
 EdiText EdiTextAusBytes(std::string_view roh, bool* vollstaendig, cp437::Kodierung unentschieden) {
@@ -268,38 +368,78 @@ bool EdiTextLesen(const std::string& name, EdiText* text, std::string* grund,
                   cp437::Kodierung unentschieden) {
   const int fd = dos::OeffneZumLesen(name, grund);
   if (fd < 0) return false;
-  // Read twice through one buffer, to decide the format and then to cut
-  // the lines: a large file is never in memory beside its text.
-  constexpr size_t kStueck = size_t{256} * 1024;
-  std::string puffer(kStueck, '\0');
-  cp437::Formaterkennung erkennung;
-  size_t laenge = 0;  // the bytes before a Ctrl-Z
-  for (;;) {
-    const ssize_t r = Lies(fd, puffer.data(), kStueck);
-    if (r < 0) {
-      if (grund) *grund = std::strerror(errno);
-      ::close(fd);
-      return false;
-    }
-    if (r == 0) break;
-    std::string_view stueck(puffer.data(), static_cast<size_t>(r));
-    const void* strg_z = std::memchr(stueck.data(), kCtrlZ, stueck.size());
-    if (strg_z)
-      stueck =
-          stueck.substr(0, static_cast<size_t>(static_cast<const char*>(strg_z) - stueck.data()));
-    erkennung.Weiter(stueck);
-    laenge += stueck.size();
-    if (strg_z) break;
-  }
-  const auto zurueck = [&] {
-    if (::lseek(fd, 0, SEEK_SET) == 0) return true;
-    if (grund) *grund = std::strerror(errno);
+  const auto scheitern = [&](int fehler) {
+    if (grund) *grund = std::strerror(fehler);
     ::close(fd);
     return false;
   };
-  if (!zurueck()) return false;
-  // A file that is not UTF-8 is read once more to tell Latin-1 from code
-  // page 437 by its words.
+  std::string puffer(kStueck, '\0');
+  cp437::Formaterkennung erkennung;
+  size_t laenge = 0;  // the bytes before a Ctrl-Z
+  bool strg_z = false;
+  int fehler = 0;
+  // The first reading: every byte before a Ctrl-Z goes through the
+  // recognition of the format, once.
+  const auto erstmals = [&](char* wohin, size_t n) -> size_t {
+    if (strg_z || fehler) return 0;
+    const ssize_t r = Lies(fd, wohin, n);
+    if (r < 0) {
+      fehler = errno;
+      return 0;
+    }
+    auto m = static_cast<size_t>(r);
+    if (const void* z = std::memchr(wohin, kCtrlZ, m)) {
+      m = static_cast<size_t>(static_cast<const char*>(z) - wohin);
+      strg_z = true;
+    }
+    erkennung.Weiter(std::string_view(wohin, m));
+    laenge += m;
+    return m;
+  };
+  size_t da = 0;
+  bool alles = false;
+  while (da < kStueck && !alles) {
+    const size_t r = erstmals(puffer.data() + da, kStueck - da);
+    alles = r == 0;
+    da += r;
+  }
+  if (fehler) return scheitern(fehler);
+
+  // A file that is UTF-8 as far as its first bytes go is cut into lines as
+  // it is read, and read once; the rest of it confirms the format. Until
+  // then the text in hand stays whole, as it must when the file cannot be
+  // read.
+  if (const std::optional<cp437::Textformat> vermutet = erkennung.Vorlaeufig()) {
+    EdiText neu;
+    FormatSetzen(neu, *vermutet);
+    const bool ganz = ZeilenLesen(puffer, da, alles, *vermutet, neu, erstmals);
+    while (erstmals(puffer.data(), kStueck) > 0) {
+    }
+    if (fehler) {
+      EdiTextFreigeben(neu);
+      return scheitern(fehler);
+    }
+    // A text that stopped at the reserve while the old one still took
+    // memory is read again once that has gone.
+    if (erkennung.Ergebnis(unentschieden) == *vermutet && (ganz || !text->erste)) {
+      EdiTextFreigeben(*text);
+      neu.unvollstaendig = !ganz;
+      neu.herkunft = name;
+      *text = std::move(neu);
+      ::close(fd);
+      return true;
+    }
+    EdiTextFreigeben(neu);
+  } else {
+    while (erstmals(puffer.data(), kStueck) > 0) {
+    }
+    if (fehler) return scheitern(fehler);
+  }
+
+  // Otherwise the file is read again: to tell Latin-1 from code page 437
+  // by its words when it is not UTF-8, then to cut its lines, in the format
+  // all of it has.
+  if (::lseek(fd, 0, SEEK_SET) != 0) return scheitern(errno);
   if (erkennung.BrauchtZaehlung()) {
     for (size_t gezaehlt = 0; gezaehlt < laenge;) {
       const ssize_t r = Lies(fd, puffer.data(), std::min(kStueck, laenge - gezaehlt));
@@ -307,45 +447,29 @@ bool EdiTextLesen(const std::string& name, EdiText* text, std::string* grund,
       erkennung.Zaehlen(std::string_view(puffer.data(), static_cast<size_t>(r)));
       gezaehlt += static_cast<size_t>(r);
     }
-    if (!zurueck()) return false;
+    if (::lseek(fd, 0, SEEK_SET) != 0) return scheitern(errno);
   }
   // The old lines go first, so that the new text has their memory.
   EdiTextFreigeben(*text);
   const cp437::Textformat format = erkennung.Ergebnis(unentschieden);
   FormatSetzen(*text, format);
   text->herkunft = name;
-  cp437::Zeilenschnitt schnitt(format);
-  EdiZeile* letzte = nullptr;
-  size_t da = 0, pos = 0, gelesen = 0;
-  int zeilen = 0;
-  for (bool erstes = true;; erstes = false) {
-    // What is left goes to the front, then the buffer is filled.
-    std::memmove(puffer.data(), puffer.data() + pos, da - pos);
-    da -= pos;
-    pos = 0;
-    while (da < kStueck && gelesen < laenge) {
-      const ssize_t r = Lies(fd, puffer.data() + da, std::min(kStueck - da, laenge - gelesen));
-      if (r <= 0) {
-        // The file changed since it was looked at, or cannot be read any
-        // more: the text holds what was read and is not saved over it
-        // without a question.
-        laenge = gelesen;
-        text->unvollstaendig = true;
-        break;
-      }
-      da += static_cast<size_t>(r);
-      gelesen += static_cast<size_t>(r);
-    }
-    const std::string_view roh(puffer.data(), da);
-    if (erstes) pos = cp437::TextAnfang(roh, format);
-    bool mehr = false;
-    if (!ZeilenAnhaengen(roh, &pos, gelesen == laenge, schnitt, format.kodierung, *text, letzte,
-                         &zeilen, &mehr)) {
+  size_t gelesen = 0;
+  const auto nochmals = [&](char* wohin, size_t n) -> size_t {
+    if (gelesen == laenge) return 0;
+    const ssize_t r = Lies(fd, wohin, std::min(n, laenge - gelesen));
+    if (r <= 0) {
+      // The file changed since it was looked at, or cannot be read any
+      // more: the text holds what was read and is not saved over it
+      // without a question.
       text->unvollstaendig = true;
-      break;
+      laenge = gelesen;
+      return 0;
     }
-    if (!mehr) break;
-  }
+    gelesen += static_cast<size_t>(r);
+    return static_cast<size_t>(r);
+  };
+  if (!ZeilenLesen(puffer, 0, false, format, *text, nochmals)) text->unvollstaendig = true;
   ::close(fd);
   return true;
 }

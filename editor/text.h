@@ -123,11 +123,14 @@ std::string EdiTextAlsBytes(const EdiText& text, bool* verlust = nullptr);
 // only to be shown (EdiAnzeigename).
 //
 // Reads the file into a new text in *text; the old content of *text is
-// released once the file has been read through (before the new lines are
-// made, so that they have its memory). A file that cannot be opened or read
-// leaves *text as it was: false, and *grund says why. The file goes through
-// one buffer, twice (its format decided, then its lines cut), so a large
-// file is never in memory beside its text.
+// released once the file has been read through. A file that cannot be
+// opened or read leaves *text as it was: false, and *grund says why. The
+// file goes through one buffer, so a large file is never in memory beside
+// its text: once when it is UTF-8 (or in the encoding named for the run),
+// its lines cut as it is read; else twice or three times (its format
+// decided, its words counted, then its lines cut). A text that would not fit
+// beside the old one is read again once the old lines have gone, so that it
+// has their memory.
 bool EdiTextLesen(const std::string& name, EdiText* text, std::string* grund,
                   cp437::Kodierung unentschieden = cp437::Kodierung::Bytes);
 // The same, and on an error the user is told (file name and reason).

@@ -393,6 +393,38 @@ TEST_F(EdiTextTest, ReadingStopsAtTheMemoryReserveAndTheTextIsMarked) {
   EXPECT_EQ(Lies(Pfad("gross.txt")).size(), 20 * 52u - 2);
 }
 
+// A file read while another text is held: its lines are cut as it is read
+// while they fit beside that text, else once more after the old lines have
+// gone. Either way the new text is whole, and a file that cannot be read
+// leaves the old one as it was.
+TEST_F(EdiTextTest, ATextThatFitsOnlyWithoutTheOldOneLoadsWhole) {
+  std::string datei;
+  for (int i = 0; i < 200; ++i) datei += X(50) + "\n";
+  Schreib(Pfad("neu.txt"), datei);
+  const uint64_t zeile = sizeof(EdiZeile) + 51;
+  struct Fall {
+    const char* name;
+    int alte_zeilen;
+  };
+  const Fall faelle[] = {{"room beside the old text", 20}, {"room only without it", 150}};
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    Budget(EdiSpeicherReserve + 250 * zeile);
+    EdiText t = TextAus(std::vector<std::string>(static_cast<size_t>(f.alte_zeilen), X(50, 'a')));
+    ASSERT_TRUE(EdiDateiLesen(Pfad("neu.txt"), &t));
+    EXPECT_FALSE(t.unvollstaendig);
+    std::vector<std::string> erwartet(200, X(50));
+    erwartet.emplace_back();
+    EXPECT_EQ(Zeilen(t), erwartet);
+    EXPECT_EQ(t.zeilenende, cp437::Zeilenende::Lf);
+    EXPECT_EQ(EdiZeilenAnzahl(), 201);
+    EXPECT_EQ(EdiFreierSpeicher(), EdiSpeicherReserve + 50 * zeile - sizeof(EdiZeile) - 1);
+    EXPECT_FALSE(EdiDateiLesen(ordner_.string(), &t));
+    EXPECT_EQ(Zeilen(t).size(), 201u);
+    EdiTextFreigeben(t);
+  }
+}
+
 // The line limit is not the memory reserve: a file of more lines loads its
 // first 65000 and is marked, with memory to spare. Its lines are the new
 // text's own: a text still held while it loads does not shorten it.

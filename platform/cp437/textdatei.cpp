@@ -725,6 +725,14 @@ Textformat Formaterkennung::Ergebnis(Kodierung unentschieden) const {
   return f;
 }
 
+std::optional<Textformat> Formaterkennung::Vorlaeufig() const {
+  if (!zustand.vorgabe && anfang_ != kBom && !utf8_) return std::nullopt;
+  // A character the bytes so far end inside is completed by the next ones.
+  Formaterkennung bis_hier = *this;
+  bis_hier.offen_.clear();
+  return bis_hier.Ergebnis();
+}
+
 Textformat FormatErkennen(std::string_view roh, Kodierung unentschieden) {
   Formaterkennung e;
   e.Weiter(roh);

@@ -65,6 +65,10 @@ class Formaterkennung {
   void Zaehlen(std::string_view stueck);
   // The format of all the bytes so far, as FormatErkennen gives it.
   Textformat Ergebnis(Kodierung unentschieden = Kodierung::Bytes) const;
+  // The format the file has if the bytes still to come change nothing, for
+  // a reader that cuts lines before it has seen them all; none while the
+  // words of the whole file must decide (it is not UTF-8 so far).
+  std::optional<Textformat> Vorlaeufig() const;
 
  private:
   std::string anfang_;  // the first three bytes (a byte-order mark?)

@@ -93,8 +93,19 @@ TEST(Textdatei, GermanFilesInEveryEncodingAreRecognised) {
     ASSERT_FALSE(roh.empty());
     const Textformat format = FormatErkennen(roh);
     EXPECT_EQ(format, f.format);
+    // A reader that cuts lines as it reads takes the format of the bytes so
+    // far: for a UTF-8 file that is UTF-8 all along, a character the bytes
+    // end inside included; for the others there is none.
+    const bool utf8 = f.format.kodierung == Kodierung::Utf8;
     Formaterkennung stueckweise;
-    for (const char c : roh) stueckweise.Weiter(std::string_view(&c, 1));
+    for (const char c : roh) {
+      stueckweise.Weiter(std::string_view(&c, 1));
+      const std::optional<Textformat> vorlaeufig = stueckweise.Vorlaeufig();
+      if (utf8) {
+        ASSERT_TRUE(vorlaeufig && vorlaeufig->kodierung == Kodierung::Utf8);
+      }
+    }
+    EXPECT_EQ(stueckweise.Vorlaeufig(), utf8 ? std::optional(f.format) : std::nullopt);
     if (stueckweise.BrauchtZaehlung()) {
       for (const char c : roh) stueckweise.Zaehlen(std::string_view(&c, 1));
     }
