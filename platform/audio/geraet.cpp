@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 #include "platform/audio/abbruch.h"
+#include "platform/audio/faden.h"
 #include "platform/audio/senke.h"
 
 namespace audio {
@@ -364,7 +365,7 @@ class KommendeSenke : public Klangsenke {
  public:
   explicit KommendeSenke(std::function<void(const std::string&)> ohne_geraet)
       : ohne_geraet_(std::move(ohne_geraet)) {
-    faden_ = std::thread([this] { gefunden_ = GeraetOeffnen(&meldung_); });
+    faden_ = FadenDaneben([this] { gefunden_ = GeraetOeffnen(&meldung_); });
   }
   ~KommendeSenke() override {
     if (faden_.joinable()) faden_.join();

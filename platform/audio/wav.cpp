@@ -35,6 +35,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/audio/faden.h"
 #include "platform/audio/kurz_warten.h"
 #include "platform/audio/senke.h"
 #include "platform/audio/sndfile_laden.h"
@@ -266,7 +267,7 @@ class WavSenke : public Klangsenke {
       // and needs no memory pool of its own; and only now, as a word or a
       // line written at the close needs no thread and no second buffer.
       sammlung_.reserve(kStueck);
-      schreiber_ = std::thread([this] { Schreiber(); });
+      schreiber_ = FadenDaneben([this] { Schreiber(); });
     }
     std::unique_lock sperre(mutex_);
     while (!frei_.wait_for(sperre, std::chrono::milliseconds(20),

@@ -10,6 +10,7 @@
 
 #include <sched.h>
 
+#include "platform/audio/faden.h"
 #include "platform/audio/kurz_warten.h"
 
 namespace pc {
@@ -21,7 +22,7 @@ class Helfer {
     const std::lock_guard sperre(mutex_);
     // Never joined: the threads wait for work until the program ends, and
     // the object outlives every sink that may still give them work at exit.
-    for (; gestartet_ < anzahl; ++gestartet_) std::thread([this] { Arbeiten(); }).detach();
+    for (; gestartet_ < anzahl; ++gestartet_) audio::FadenDaneben([this] { Arbeiten(); }).detach();
   }
 
   void Gib(std::function<void()> arbeit) {
