@@ -1,7 +1,8 @@
 #include "platform/audio/faden.h"
 
-#include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 #include <pthread.h>
 #include <sched.h>
@@ -19,17 +20,28 @@ std::thread FadenDaneben(std::function<void()> arbeit) {
   // The thread may run only elsewhere until it has begun; it then takes
   // every CPU again, once that first limit is set, so that the limit cannot
   // come after and stay.
-  auto gesetzt = std::make_shared<std::atomic<bool>>(false);
-  std::thread faden([arbeit = std::move(arbeit), gesetzt, erlaubt] {
-    gesetzt->wait(false, std::memory_order_acquire);
+  struct Freigabe {
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool gesetzt = false;
+  };
+  auto freigabe = std::make_shared<Freigabe>();
+  std::thread faden([arbeit = std::move(arbeit), freigabe, erlaubt] {
+    {
+      std::unique_lock sperre(freigabe->mutex);
+      freigabe->cv.wait(sperre, [&] { return freigabe->gesetzt; });
+    }
     sched_setaffinity(0, sizeof erlaubt, &erlaubt);
     arbeit();
   });
   cpu_set_t anderswo = erlaubt;
   CPU_CLR(hier, &anderswo);
   pthread_setaffinity_np(faden.native_handle(), sizeof anderswo, &anderswo);
-  gesetzt->store(true, std::memory_order_release);
-  gesetzt->notify_one();
+  {
+    const std::lock_guard sperre(freigabe->mutex);
+    freigabe->gesetzt = true;
+  }
+  freigabe->cv.notify_one();
   return faden;
 }
 

@@ -40,7 +40,9 @@ TEST(FadenDaneben, RunsItsWorkWithEveryCpuItsCreatorMayUse) {
         gelaufen = true;
       }).join();
       ASSERT_TRUE(gelaufen);
-      EXPECT_TRUE(CPU_EQUAL(&im_faden, &erwartet)) << "run " << i;
+      EXPECT_TRUE(CPU_EQUAL(&im_faden, &erwartet))
+          << "run " << i << ": " << CPU_COUNT(&im_faden) << " CPUs in the thread, "
+          << CPU_COUNT(&erwartet) << " expected";
     }
   }
   ASSERT_EQ(sched_setaffinity(0, sizeof vorher, &vorher), 0);
