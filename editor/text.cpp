@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <map>
 #include <new>
 #include <optional>
 #include <vector>
@@ -82,6 +84,66 @@ Zeilenvorrat& Vorrat() {
   return *vorrat;
 }
 
+// The texts of the lines read from a file lie side by side in blocks: an
+// allocation each cost a fifth of the time to load a large text. A block
+// goes with the last of its texts; a line that changes gets a text of its
+// own (EdiZeileSetzen), and its old place is given up. Under
+// AddressSanitizer each text is an allocation of its own, so that a text
+// read or written beyond its end is still caught.
+class Textbloecke {
+ public:
+  uint8_t* Anlegen(std::string_view s) {
+#ifdef TALVOREX_ZEILEN_EINZELN
+    return EdiTextAnlegen(s);
+#else
+    if (s.size() > kMaxZeile) s = s.substr(0, kMaxZeile);
+    const size_t n = 1 + s.size();
+    if (offen_ == bloecke_.end() || kGroesse - offen_->second.belegt < n) {
+      offen_ = bloecke_.emplace(reinterpret_cast<uintptr_t>(new uint8_t[kGroesse]), Block{}).first;
+    }
+    Block& b = offen_->second;
+    auto* t = reinterpret_cast<uint8_t*>(offen_->first) + b.belegt;
+    t[0] = static_cast<uint8_t>(s.size());
+    if (!s.empty()) std::memcpy(t + 1, s.data(), s.size());
+    b.belegt += n;
+    ++b.lebend;
+    dos::SpeicherNehmen(n);
+    return t;
+#endif
+  }
+  // False for a text that is not in a block.
+  bool Freigeben(const uint8_t* text) {
+    const auto adresse = reinterpret_cast<uintptr_t>(text);
+    auto i = bloecke_.upper_bound(adresse);
+    if (i == bloecke_.begin()) return false;
+    --i;
+    if (adresse >= i->first + kGroesse) return false;
+    if (--i->second.lebend == 0) {
+      if (i == offen_) offen_ = bloecke_.end();
+      delete[] reinterpret_cast<uint8_t*>(i->first);
+      bloecke_.erase(i);
+    }
+    return true;
+  }
+
+ private:
+  static constexpr size_t kGroesse = size_t{64} * 1024;
+  struct Block {
+    size_t belegt = 0;  // bytes handed out
+    size_t lebend = 0;  // texts still there
+  };
+  std::map<uintptr_t, Block> bloecke_;  // by address
+  std::map<uintptr_t, Block>::iterator offen_ = bloecke_.end();
+
+ public:
+  size_t Anzahl() const { return bloecke_.size(); }
+};
+
+Textbloecke& Bloecke() {
+  static auto* bloecke = new Textbloecke;
+  return *bloecke;
+}
+
 // The first byte of a line's file bytes: their encoding, and this bit when
 // they hold a stand-in for a character the encoding lacks.
 constexpr uint8_t kVerlust = 0x80;
@@ -147,7 +209,7 @@ uint8_t* EdiTextAnlegen(std::string_view s) {
 void EdiTextFreigeben(uint8_t*& text) {
   if (!text) return;
   dos::SpeicherGeben(1 + text[0]);
-  delete[] text;
+  if (!Bloecke().Freigeben(text)) delete[] text;
   text = nullptr;
 }
 
@@ -261,6 +323,8 @@ bool EdiZeilenFrei(int n) { return Edi().zeilen + n <= kMaxZeilen; }
 
 int EdiZeilenAnzahl() { return Edi().zeilen; }
 
+size_t EdiTextbloecke() { return Bloecke().Anzahl(); }
+
 namespace {
 
 void FormatSetzen(EdiText& text, const cp437::Textformat& format) {
@@ -291,7 +355,7 @@ bool ZeilenAnhaengen(std::string_view roh, size_t* pos, bool alles, cp437::Zeile
       case cp437::Zeilenschnitt::Ergebnis::Zeile:
         break;
     }
-    EdiZeileEinfuegen(letzte, EdiTextAnlegen(zeile.text));
+    EdiZeileEinfuegen(letzte, Bloecke().Anlegen(zeile.text));
     ++*zeilen;
     if (!zeile.genau) {
       letzte->roh = RohAnlegen(roh.substr(zeile.roh_anfang, zeile.roh_laenge), kodierung);

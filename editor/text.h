@@ -1,8 +1,9 @@
 // The editor's text: a doubly linked list of lines of 0 to 255 bytes (code
-// page 437, no line ends), each line's text in an allocation of exactly its
-// size (a length byte, then the bytes). Every record and every text is
-// counted against the memory budget of platform/dos, so the free-memory
-// figure the editor guards is the real cost of the text.
+// page 437, no line ends), each line's text exactly its size (a length byte,
+// then the bytes): an allocation of its own, or for a line read from a file
+// a place in a block of such texts, until the line changes. Every record and
+// every text is counted against the memory budget of platform/dos, so the
+// free-memory figure the editor guards is the real cost of the text.
 //
 // Text files are read and written as platform/cp437/textdatei.h describes
 // (code page 437 byte for byte, UTF-8, Latin-1; CR LF or, in a Linux text
@@ -106,6 +107,8 @@ uint64_t EdiFreierSpeicher();
 bool EdiZeilenFrei(int n = 1);
 // Line records alive (every text and block list together).
 int EdiZeilenAnzahl();
+// Blocks holding texts of lines read from a file, alive.
+size_t EdiTextbloecke();
 
 // File bytes to lines, as a file is read: stops before a line when the free
 // memory is below the reserve (*vollstaendig false then). `unentschieden`:

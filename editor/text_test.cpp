@@ -425,6 +425,45 @@ TEST_F(EdiTextTest, ATextThatFitsOnlyWithoutTheOldOneLoadsWhole) {
   }
 }
 
+// The texts of lines read from a file share blocks: a block goes with the
+// last of its texts, whether the lines change, go or the text is read anew.
+TEST_F(EdiTextTest, TextsReadFromAFileGoWithTheirLastLine) {
+  std::string datei;
+  for (int i = 0; i < 3000; ++i) datei += std::to_string(i) + X(60) + "\n";
+  Schreib(Pfad("t.txt"), datei);
+  const size_t vorher = EdiTextbloecke();
+  EdiText t;
+  ASSERT_TRUE(EdiDateiLesen(Pfad("t.txt"), &t));
+  // Read anew over itself: the blocks of the old text go, but one the new
+  // text shares.
+  const size_t geladen = EdiTextbloecke();
+  ASSERT_TRUE(EdiDateiLesen(Pfad("t.txt"), &t));
+  EXPECT_LE(EdiTextbloecke(), geladen + 1);
+  // Every other line changed, the others removed: the texts left are the
+  // changed ones, each of its own.
+  EdiZeile* z = t.erste;
+  for (int i = 0; z; ++i) {
+    EdiZeile* weiter = z->naechste;
+    if (i % 2 == 0) {
+      EdiZeileSetzen(z, "neu " + std::to_string(i));
+    } else {
+      EdiZeileEntfernen(z);
+    }
+    z = weiter;
+  }
+  EXPECT_EQ(EdiTextbloecke(), vorher);
+  const std::vector<std::string> zeilen = Zeilen(t);
+  ASSERT_EQ(zeilen.size(), 1501u);
+  EXPECT_EQ(zeilen[0], "neu 0");
+  EXPECT_EQ(zeilen[1500], "neu 3000");
+  EdiTextFreigeben(t);
+  // Read again and released at once.
+  ASSERT_TRUE(EdiDateiLesen(Pfad("t.txt"), &t));
+  EXPECT_EQ(Zeilen(t)[2999], "2999" + X(60));
+  EdiTextFreigeben(t);
+  EXPECT_EQ(EdiTextbloecke(), vorher);
+}
+
 // The line limit is not the memory reserve: a file of more lines loads its
 // first 65000 and is marked, with memory to spare. Its lines are the new
 // text's own: a text still held while it loads does not shorten it.
