@@ -111,6 +111,7 @@ class Textbloecke {
     return t;
 #endif
   }
+  size_t Anzahl() const { return bloecke_.size(); }
   // False for a text that is not in a block.
   bool Freigeben(const uint8_t* text) {
     const auto adresse = reinterpret_cast<uintptr_t>(text);
@@ -134,9 +135,6 @@ class Textbloecke {
   };
   std::map<uintptr_t, Block> bloecke_;  // by address
   std::map<uintptr_t, Block>::iterator offen_ = bloecke_.end();
-
- public:
-  size_t Anzahl() const { return bloecke_.size(); }
 };
 
 Textbloecke& Bloecke() {
@@ -473,32 +471,30 @@ bool EdiTextLesen(const std::string& name, EdiText* text, std::string* grund,
   // it is read, and read once; the rest of it confirms the format. Until
   // then the text in hand stays whole, as it must when the file cannot be
   // read.
-  if (const std::optional<cp437::Textformat> vermutet = erkennung.Vorlaeufig()) {
-    EdiText neu;
+  const std::optional<cp437::Textformat> vermutet = erkennung.Vorlaeufig();
+  EdiText neu;
+  bool ganz = false;
+  if (vermutet) {
     FormatSetzen(neu, *vermutet);
-    const bool ganz = ZeilenLesen(puffer, da, alles, *vermutet, neu, erstmals);
-    while (erstmals(puffer.data(), kStueck) > 0) {
-    }
-    if (fehler) {
-      EdiTextFreigeben(neu);
-      return scheitern(fehler);
-    }
-    // A text that stopped at the reserve while the old one still took
-    // memory is read again once that has gone.
-    if (erkennung.Ergebnis(unentschieden) == *vermutet && (ganz || !text->erste)) {
-      EdiTextFreigeben(*text);
-      neu.unvollstaendig = !ganz;
-      neu.herkunft = name;
-      *text = std::move(neu);
-      ::close(fd);
-      return true;
-    }
-    EdiTextFreigeben(neu);
-  } else {
-    while (erstmals(puffer.data(), kStueck) > 0) {
-    }
-    if (fehler) return scheitern(fehler);
+    ganz = ZeilenLesen(puffer, da, alles, *vermutet, neu, erstmals);
   }
+  while (erstmals(puffer.data(), kStueck) > 0) {
+  }
+  if (fehler) {
+    EdiTextFreigeben(neu);
+    return scheitern(fehler);
+  }
+  // A text that stopped at the reserve while the old one still took memory
+  // is read again once that has gone.
+  if (vermutet && erkennung.Ergebnis(unentschieden) == *vermutet && (ganz || !text->erste)) {
+    EdiTextFreigeben(*text);
+    neu.unvollstaendig = !ganz;
+    neu.herkunft = name;
+    *text = std::move(neu);
+    ::close(fd);
+    return true;
+  }
+  EdiTextFreigeben(neu);
 
   // Otherwise the file is read again: to tell Latin-1 from code page 437
   // by its words when it is not UTF-8, then to cut its lines, in the format
