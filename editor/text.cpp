@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "editor/zustand.h"
+#include "platform/dos/adresspruefung.h"
 #include "platform/dos/dateien.h"
 #include "platform/dos/dos.h"
 
@@ -28,18 +29,11 @@ void ZeilenZaehlen(int delta) { Edi().zeilen += delta; }
 // text.
 // Under AddressSanitizer every record is an allocation of its own, so that
 // a record used after its release is still caught.
-#if defined(__SANITIZE_ADDRESS__)
-#define TALVOREX_ZEILEN_EINZELN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TALVOREX_ZEILEN_EINZELN 1
-#endif
-#endif
 
 class Zeilenvorrat {
  public:
   EdiZeile* Nimm() {
-#ifdef TALVOREX_ZEILEN_EINZELN
+#ifdef TALVOREX_ADRESSPRUEFUNG
     return new EdiZeile;
 #else
     if (!frei_) Nachfuellen();
@@ -49,7 +43,7 @@ class Zeilenvorrat {
 #endif
   }
   void Gib(EdiZeile* zeile) {
-#ifdef TALVOREX_ZEILEN_EINZELN
+#ifdef TALVOREX_ADRESSPRUEFUNG
     delete zeile;
 #else
     zeile->~EdiZeile();
@@ -93,7 +87,7 @@ Zeilenvorrat& Vorrat() {
 class Textbloecke {
  public:
   uint8_t* Anlegen(std::string_view s) {
-#ifdef TALVOREX_ZEILEN_EINZELN
+#ifdef TALVOREX_ADRESSPRUEFUNG
     return EdiTextAnlegen(s);
 #else
     if (s.size() > kMaxZeile) s = s.substr(0, kMaxZeile);
