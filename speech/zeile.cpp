@@ -296,9 +296,12 @@ void ZeilenLesen(const std::function<std::ptrdiff_t(char*, size_t)>& lies,
   // an error).
   const auto mehr = [&](size_t bis) {
     const size_t alt = roh.size();
-    roh.resize(std::max(bis, alt));
     size_t da = alt;
-    while (da < roh.size()) {
+    while (da < bis) {
+      // Grown a piece at a time as bytes come: a short text has no buffer of
+      // the whole look-ahead zeroed (a megabyte of memory touched for a few
+      // lines).
+      if (da == roh.size()) roh.resize(std::min(bis, da + kStueck));
       const std::ptrdiff_t n = lies(roh.data() + da, roh.size() - da);
       if (n <= 0) {
         ende = true;
@@ -313,6 +316,7 @@ void ZeilenLesen(const std::function<std::ptrdiff_t(char*, size_t)>& lies,
     }
   };
 
+  roh.reserve(kVorschau);  // address space only, no memory until it is used
   mehr(kVorschau);
   if (!format) format = cp437::FormatErkennen(roh);
   cp437::Zeilenschnitt schnitt(*format);
