@@ -1,5 +1,6 @@
 #include "platform/audio/faden.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -43,6 +44,14 @@ std::thread FadenDaneben(std::function<void()> arbeit) {
   }
   freigabe->cv.notify_one();
   return faden;
+}
+
+unsigned UnsereProzessoren() {
+  cpu_set_t menge;
+  CPU_ZERO(&menge);
+  return sched_getaffinity(0, sizeof menge, &menge) == 0
+             ? static_cast<unsigned>(CPU_COUNT(&menge))
+             : std::max(std::thread::hardware_concurrency(), 1u);
 }
 
 }  // namespace audio

@@ -15,4 +15,8 @@ namespace audio {
 // program may use no other).
 std::thread FadenDaneben(std::function<void()> arbeit);
 
+// The CPUs the calling thread, and the threads it starts, may run on
+// (taskset, a container's share), not all that the machine has.
+unsigned UnsereProzessoren();
+
 }  // namespace audio

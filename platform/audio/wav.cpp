@@ -1,12 +1,14 @@
 // The WAV sink: the timeline written to a file through libsndfile, in large
 // pieces (a spoken text is mostly short stretches and pauses). A thread of
-// its own writes the full pieces while the next one fills, so that rendering
-// a long text costs the time of making the sound or of writing it, whichever
-// is longer, rather than both. Two pieces' worth may wait while another is
-// written: a write that takes longer than usual (the system is busy) then
-// does not hold up the making of the sound. Sound made on other threads
-// (the output stage for a text, a word at a time) keeps its place on the
-// timeline (Vormerken) and is written when it is there, in order.
+// its own gathers what comes into pieces and writes them while the caller
+// goes on, so that rendering a long text costs the time of making the sound
+// or of writing it, whichever is longer, rather than both; where the
+// machine has CPUs to spare, one more thread writes each piece while the
+// next is gathered. Four pieces' worth may wait: a write that takes longer
+// than usual (the system is busy) then does not hold up the making of the
+// sound. Sound made on other threads (the output stage for a text, a word
+// at a time) keeps its place on the timeline (Vormerken) and is written
+// when it is there, in order.
 //
 // A long pause is not written but skipped: the file has a hole there, which
 // reads as the zeros it stands for and takes no room on the disk (nor the
@@ -17,6 +19,7 @@
 // completed, rather than wrapping the sizes into a file that claims a
 // fraction of its length.
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -43,13 +46,64 @@
 namespace audio {
 namespace {
 
+// Things handed from one thread to another in order, at most N at a time:
+// Geben waits while N wait, Nehmen while none does, each awake for a moment
+// first (the other thread is mostly about to act).
+template <class T, size_t N>
+class Uebergabe {
+ public:
+  void Geben(T t) {
+    std::unique_lock sperre(mutex_);
+    Warte(sperre, [this] { return anzahl_.load(std::memory_order_acquire) < N; });
+    ring_[(anfang_ + anzahl_.load(std::memory_order_relaxed)) % N] = std::move(t);
+    anzahl_.fetch_add(1, std::memory_order_release);
+    Wecke(sperre);
+  }
+  T Nehmen() {
+    std::unique_lock sperre(mutex_);
+    Warte(sperre, [this] { return anzahl_.load(std::memory_order_acquire) > 0; });
+    T t = std::move(ring_[anfang_]);
+    anfang_ = (anfang_ + 1) % N;
+    anzahl_.fetch_sub(1, std::memory_order_release);
+    Wecke(sperre);
+    return t;
+  }
+
+ private:
+  template <class Bedingung>
+  void Warte(std::unique_lock<std::mutex>& sperre, Bedingung bereit) {
+    if (bereit()) return;
+    sperre.unlock();
+    KurzWarten(bereit);
+    sperre.lock();
+    // One thread gives and one takes, and both cannot wait at once.
+    if (!bereit()) {
+      schlaeft_ = true;
+      da_.wait(sperre, bereit);
+      schlaeft_ = false;
+    }
+  }
+  void Wecke(std::unique_lock<std::mutex>& sperre) {
+    const bool wecken = schlaeft_;
+    sperre.unlock();
+    if (wecken) da_.notify_one();
+  }
+
+  std::array<T, N> ring_{};
+  size_t anfang_ = 0;
+  std::atomic<size_t> anzahl_{0};  // also read without the lock, while waiting awake
+  bool schlaeft_ = false;
+  std::mutex mutex_;
+  std::condition_variable da_;
+};
+
 class WavSenke : public Klangsenke {
  public:
   static constexpr size_t kStueck = 1 << 16;
   // Samples (in pieces, or places kept for later sound) that may wait for
-  // the writing thread before the caller waits for it: a few words of a
-  // text ahead.
-  static constexpr size_t kWartendHoechstens = 2 * kStueck;
+  // the writing thread before the caller waits for it: six seconds of a
+  // text ahead, a dozen words.
+  static constexpr size_t kWartendHoechstens = 4 * kStueck;
 
   // The library is loaded, and the file gets its header, when the first
   // piece is written. (Loaded on a thread of its own beside the rendering,
@@ -69,6 +123,7 @@ class WavSenke : public Klangsenke {
         }
         arbeit_.notify_one();
         schreiber_.join();
+        if (ausgabe_.joinable()) ausgabe_.join();
       } else {
         // Less than a piece in all (a word, a line): no thread was needed.
         if (!puffer_.empty()) Schreiben(puffer_.data(), puffer_.size());
@@ -151,6 +206,21 @@ class WavSenke : public Klangsenke {
     size_t anzahl = 0;
     bool stille = false;
   };
+
+  // The output has a thread of its own where every thread of a text can
+  // have a CPU: the program's, three helpers, gathering and writing. With
+  // fewer, the threads waiting awake for each other take the CPUs from
+  // those that work.
+  static constexpr unsigned kProzessorenFuerAusgabe = 6;
+  // For the output thread: a piece to write, samples to skip, or the end.
+  struct Auftrag {
+    std::vector<int16_t>* stueck = nullptr;
+    size_t loch = 0;
+    bool ende = false;
+  };
+  // The pieces that go round between gathering and writing: one filling,
+  // the others written or waiting for it.
+  static constexpr size_t kAusgabeStuecke = 3;
 
   // n zeros through `sammle`.
   template <class Sammle>
@@ -266,22 +336,36 @@ class WavSenke : public Klangsenke {
       // Here rather than on the writing thread, which then allocates nothing
       // and needs no memory pool of its own; and only now, as a word or a
       // line written at the close needs no thread and no second buffer.
-      sammlung_.reserve(kStueck);
+      if (UnsereProzessoren() >= kProzessorenFuerAusgabe) {
+        for (auto& stueck : stuecke_) {
+          stueck.reserve(kStueck);
+          leere_stuecke_.Geben(&stueck);
+        }
+        ausgabe_ = FadenDaneben([this] { Ausgeben(); });
+      } else {
+        stuecke_[0].reserve(kStueck);
+      }
       schreiber_ = FadenDaneben([this] { Schreiber(); });
     }
     std::unique_lock sperre(mutex_);
-    while (!frei_.wait_for(sperre, std::chrono::milliseconds(20),
-                           [this] { return Wartend() < kWartendHoechstens; })) {
-      // Still full after a while: the writing thread may be waiting for
-      // sound still to come, which waits for us. It is due now.
-      sperre.unlock();
-      AllesFaellig();
-      sperre.lock();
+    if (Wartend() >= kWartendHoechstens) {
+      // Full: the caller waits until half of it is written, not just the
+      // next entry, so that the two threads do not wake each other for
+      // every word.
+      voll_ = true;
+      while (!frei_.wait_for(sperre, std::chrono::milliseconds(20), [this] { return !voll_; })) {
+        // Still full after a while: the writing thread may be waiting for
+        // sound still to come, which waits for us. It is due now.
+        sperre.unlock();
+        AllesFaellig();
+        sperre.lock();
+      }
     }
     if (eintrag.spaeter) {
       if (offen_.size() >= 64) std::erase_if(offen_, [](const auto& l) { return l.expired(); });
       offen_.push_back(eintrag.spaeter);
     }
+    summe_ += Gewicht(eintrag);
     wartend_.push_back(std::move(eintrag));
     anstehend_.store(true, std::memory_order_release);
     const bool wecken = schlaeft_;
@@ -292,18 +376,20 @@ class WavSenke : public Klangsenke {
   // Samples waiting for the writing thread, under mutex_: in pieces, and in
   // places for sound that is being made. Sound not begun yet (a word still
   // being recorded) is not counted: the thread may come to wait for it, and
-  // the caller must not wait for the thread then.
+  // the caller must not wait for the thread then. That is the newest sound,
+  // so it is looked for from the end back to sound on its way; were older
+  // sound not begun either, it would be counted, and the caller's wait
+  // would make it due after a while.
   size_t Wartend() const {
-    size_t n = 0;
-    for (const Eintrag& e : wartend_) {
-      if (!e.spaeter) {
-        n += e.proben.size();
-      } else if (e.spaeter->Unterwegs()) {
-        n += e.anzahl;
-      }
+    size_t n = summe_;
+    for (auto e = wartend_.rbegin(); e != wartend_.rend(); ++e) {
+      if (!e->spaeter) continue;
+      if (e->spaeter->Unterwegs()) break;
+      n -= e->anzahl;
     }
     return n;
   }
+  static size_t Gewicht(const Eintrag& e) { return e.spaeter ? e.anzahl : e.proben.size(); }
 
   // Everything kept for later is due: the sink is about to wait for it.
   void AllesFaellig() {
@@ -317,26 +403,29 @@ class WavSenke : public Klangsenke {
     }
   }
 
+  // Gathers what waits into pieces, in timeline order, and writes them; or
+  // hands them to the output thread, so that waiting for sound still being
+  // made and copying it happen while the piece before is written.
   void Schreiber() {
-    std::vector<int16_t>& sammlung = sammlung_;
-    bool gut = true;
-    auto hinaus = [&](const int16_t* p, size_t n) {
-      if (gut && !SchreibeRoh(p, n)) {
-        gut = false;
-        const std::lock_guard sperre(mutex_);
-        if (fehler_.empty()) fehler_ = sf_->strerror(datei_);
+    const bool weiter = ausgabe_.joinable();
+    std::vector<int16_t>* sammlung = weiter ? leere_stuecke_.Nehmen() : &stuecke_[0];
+    auto hinaus = [&] {
+      if (sammlung->empty()) return;
+      if (!weiter) {
+        Hinaus(*sammlung);
+        sammlung->clear();
+        return;
       }
+      zu_schreiben_.Geben(Auftrag{.stueck = sammlung});
+      sammlung = leere_stuecke_.Nehmen();
     };
     auto sammle = [&](std::span<const int16_t> proben) {
       while (!proben.empty()) {
-        const size_t stueck = std::min(proben.size(), kStueck - sammlung.size());
-        sammlung.insert(sammlung.end(), proben.begin(),
-                        proben.begin() + static_cast<ptrdiff_t>(stueck));
+        const size_t stueck = std::min(proben.size(), kStueck - sammlung->size());
+        sammlung->insert(sammlung->end(), proben.begin(),
+                         proben.begin() + static_cast<ptrdiff_t>(stueck));
         proben = proben.subspan(stueck);
-        if (sammlung.size() == kStueck) {
-          hinaus(sammlung.data(), sammlung.size());
-          sammlung.clear();
-        }
+        if (sammlung->size() == kStueck) hinaus();
       }
     };
     std::unique_lock sperre(mutex_);
@@ -354,16 +443,21 @@ class WavSenke : public Klangsenke {
       if (wartend_.empty()) break;
       Eintrag e = std::move(wartend_.front());
       wartend_.pop_front();
+      summe_ -= Gewicht(e);
       anstehend_.store(!wartend_.empty(), std::memory_order_relaxed);
+      const bool frei = voll_ && Wartend() <= kWartendHoechstens / 2;
+      if (frei) voll_ = false;
       sperre.unlock();
-      frei_.notify_one();
+      if (frei) frei_.notify_one();
       if (e.stille) {
-        // Written so far, then skipped.
-        if (!sammlung.empty()) {
-          hinaus(sammlung.data(), sammlung.size());
-          sammlung.clear();
+        // Written so far, then skipped but for the last kLochEnde.
+        hinaus();
+        if (weiter) {
+          zu_schreiben_.Geben(Auftrag{.loch = e.anzahl - kLochEnde});
+        } else {
+          Ueberspringen(e.anzahl - kLochEnde);
         }
-        Loch(sammle, e.anzahl);
+        Nullen(sammle, kLochEnde);
       } else if (e.spaeter) {
         const auto proben = e.spaeter->Proben();
         // Fewer than were promised would be a fault of the maker's: the
@@ -372,8 +466,6 @@ class WavSenke : public Klangsenke {
         sammle(proben.first(da));
         if (da < e.anzahl) Nullen(sammle, e.anzahl - da);
         e.spaeter.reset();
-      } else if (sammlung.empty() && e.proben.size() == kStueck) {
-        hinaus(e.proben.data(), e.proben.size());
       } else {
         sammle(e.proben);
       }
@@ -384,7 +476,40 @@ class WavSenke : public Klangsenke {
       }
     }
     sperre.unlock();
-    if (!sammlung.empty()) hinaus(sammlung.data(), sammlung.size());
+    hinaus();
+    if (weiter) zu_schreiben_.Geben(Auftrag{.ende = true});
+  }
+
+  // The output thread: writes the pieces and skips the holes, in order,
+  // until the end.
+  void Ausgeben() {
+    for (;;) {
+      const Auftrag a = zu_schreiben_.Nehmen();
+      if (a.ende) return;
+      if (a.stueck) {
+        Hinaus(*a.stueck);
+        a.stueck->clear();
+        leere_stuecke_.Geben(a.stueck);
+      } else {
+        Ueberspringen(a.loch);
+      }
+    }
+  }
+
+  // On the thread that writes, once that has begun. After the first failure
+  // nothing more is written.
+  void Hinaus(std::span<const int16_t> proben) {
+    if (gut_ && !SchreibeRoh(proben.data(), proben.size())) {
+      gut_ = false;
+      const std::lock_guard sperre(mutex_);
+      if (fehler_.empty()) fehler_ = sf_->strerror(datei_);
+    }
+  }
+  void Ueberspringen(size_t n) {
+    if (sf_->seek(datei_, static_cast<sf_count_t>(n), SEEK_CUR) < 0) {
+      auto hinaus = [this](std::span<const int16_t> proben) { Hinaus(proben); };
+      Nullen(hinaus, n);  // /dev/null, a pipe: no holes there
+    }
   }
 
   int fd_;
@@ -393,14 +518,15 @@ class WavSenke : public Klangsenke {
   bool abgeschlossen_ = false;
   const SndFile* sf_ = nullptr;
   SNDFILE* datei_ = nullptr;
-  std::vector<int16_t> puffer_;    // filling, on the caller's thread
-  size_t stille_ = 0;              // silence after it, not queued yet
-  std::vector<int16_t> sammlung_;  // what the writing thread writes next, a piece at a time
+  std::vector<int16_t> puffer_;  // filling, on the caller's thread
+  size_t stille_ = 0;            // silence after it, not queued yet
   // Under mutex_: what waits for the writing thread, whether that thread
-  // sleeps, written pieces to fill again, and the places kept for sound that
-  // has not been told it is due.
+  // sleeps or the caller waits, written pieces to fill again, and the places
+  // kept for sound that has not been told it is due.
   std::deque<Eintrag> wartend_;
+  size_t summe_ = 0;  // the samples of all that waits, begun or not
   bool schlaeft_ = false;
+  bool voll_ = false;                   // the caller waits for room
   std::atomic<bool> anstehend_{false};  // wartend_ is not empty; read without the lock
   std::vector<std::vector<int16_t>> leer_;
   std::vector<std::weak_ptr<Nachlieferung>> offen_;
@@ -409,6 +535,12 @@ class WavSenke : public Klangsenke {
   bool ende_ = false;
   std::string fehler_;  // the first write that failed; under mutex_ while the thread runs
   std::thread schreiber_;
+  bool gut_ = true;  // on the thread that writes
+  std::array<std::vector<int16_t>, kAusgabeStuecke> stuecke_;
+  Uebergabe<std::vector<int16_t>*, kAusgabeStuecke> leere_stuecke_;
+  // Pieces hold holes apart, so at most one more of those than of pieces.
+  Uebergabe<Auftrag, 2 * kAusgabeStuecke + 2> zu_schreiben_;
+  std::thread ausgabe_;
 };
 
 // The stream: a plain 44-byte header, then little-endian samples written

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <thread>
@@ -12,6 +13,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sndfile.h>
 #include <unistd.h>
 
@@ -76,12 +78,33 @@ struct Schritt {
   size_t n;
 };
 
+// The test's thread on one CPU while it lives, as a sink started from it
+// sees a machine of one CPU.
+class AufEinerCpu {
+ public:
+  AufEinerCpu() {
+    sched_getaffinity(0, sizeof alle_, &alle_);
+    cpu_set_t eine;
+    CPU_ZERO(&eine);
+    CPU_SET(sched_getcpu(), &eine);
+    sched_setaffinity(0, sizeof eine, &eine);
+  }
+  ~AufEinerCpu() { sched_setaffinity(0, sizeof alle_, &alle_); }
+  AufEinerCpu(const AufEinerCpu&) = delete;
+  AufEinerCpu& operator=(const AufEinerCpu&) = delete;
+
+ private:
+  cpu_set_t alle_;
+};
+
 // Pieces of every size around the sink's buffer, silence between them and
 // places kept for sound made elsewhere arrive in the file in the order they
 // were written, complete once the sink is replaced: a short sound that never
 // fills the buffer, a long one that goes through it many times, a text
 // made ahead a word at a time, its last word still open when the file is
-// closed, and long pauses.
+// closed, and long pauses. On one CPU the sink writes on the thread that
+// gathers the pieces; on a machine with CPUs to spare, a thread of its own
+// writes them.
 TEST(WavSenkeTest, EveryPieceArrivesInOrder) {
   const size_t kGross = size_t{1} << 17;
   struct Fall {
@@ -119,49 +142,53 @@ TEST(WavSenkeTest, EveryPieceArrivesInOrder) {
         {kStille, 70000},
         {kStille, 4410}}},
   };
-  for (const Fall& f : faelle) {
-    SCOPED_TRACE(f.name);
-    const std::string pfad =
-        (std::filesystem::temp_directory_path() / ("wav_test_" + std::to_string(getpid()) + ".wav"))
-            .string();
-    std::string fehler;
-    ASSERT_TRUE(audio::OeffneWav(pfad, &fehler)) << fehler;
+  for (const bool eine_cpu : {true, false})
+    for (const Fall& f : faelle) {
+      SCOPED_TRACE(f.name);
+      SCOPED_TRACE(eine_cpu ? "one CPU" : "all CPUs");
+      std::optional<AufEinerCpu> cpu;
+      if (eine_cpu) cpu.emplace();
+      const std::string pfad = (std::filesystem::temp_directory_path() /
+                                ("wav_test_" + std::to_string(getpid()) + ".wav"))
+                                   .string();
+      std::string fehler;
+      ASSERT_TRUE(audio::OeffneWav(pfad, &fehler)) << fehler;
 
-    std::vector<int16_t> erwartet;
-    int16_t naechste = 1;
-    for (const Schritt& s : f.schritte) {
-      if (s.art == kStille) {
-        audio::Senke().Stille(s.n);
-        erwartet.insert(erwartet.end(), s.n, 0);
-        continue;
+      std::vector<int16_t> erwartet;
+      int16_t naechste = 1;
+      for (const Schritt& s : f.schritte) {
+        if (s.art == kStille) {
+          audio::Senke().Stille(s.n);
+          erwartet.insert(erwartet.end(), s.n, 0);
+          continue;
+        }
+        std::vector<int16_t> stueck(s.n);
+        for (auto& p : stueck) {
+          p = naechste;
+          naechste = static_cast<int16_t>(naechste % 30000 + 1);
+        }
+        erwartet.insert(erwartet.end(), stueck.begin(), stueck.end());
+        if (s.art == kProben) {
+          audio::Senke().Schreibe(stueck);
+        } else {
+          ASSERT_TRUE(audio::Senke().NimmtSpaeter());
+          audio::Senke().Vormerken(
+              s.n, std::make_shared<Lieferung>(std::move(stueck), s.art == kZuletzt));
+        }
       }
-      std::vector<int16_t> stueck(s.n);
-      for (auto& p : stueck) {
-        p = naechste;
-        naechste = static_cast<int16_t>(naechste % 30000 + 1);
-      }
-      erwartet.insert(erwartet.end(), stueck.begin(), stueck.end());
-      if (s.art == kProben) {
-        audio::Senke().Schreibe(stueck);
-      } else {
-        ASSERT_TRUE(audio::Senke().NimmtSpaeter());
-        audio::Senke().Vormerken(s.n,
-                                 std::make_shared<Lieferung>(std::move(stueck), s.art == kZuletzt));
-      }
+      EXPECT_EQ(audio::Senke().Geschrieben(), erwartet.size());
+      audio::SetzeSenke(nullptr);
+
+      SF_INFO info{};
+      const std::vector<int16_t> datei = LiesWav(pfad, &info);
+      std::remove(pfad.c_str());
+      EXPECT_EQ(info.samplerate, audio::Klangsenke::kRate);
+      EXPECT_EQ(info.channels, 1);
+      ASSERT_EQ(datei.size(), erwartet.size());
+      size_t abweichung = 0;
+      while (abweichung < datei.size() && datei[abweichung] == erwartet[abweichung]) ++abweichung;
+      EXPECT_EQ(abweichung, datei.size()) << "first difference at sample " << abweichung;
     }
-    EXPECT_EQ(audio::Senke().Geschrieben(), erwartet.size());
-    audio::SetzeSenke(nullptr);
-
-    SF_INFO info{};
-    const std::vector<int16_t> datei = LiesWav(pfad, &info);
-    std::remove(pfad.c_str());
-    EXPECT_EQ(info.samplerate, audio::Klangsenke::kRate);
-    EXPECT_EQ(info.channels, 1);
-    ASSERT_EQ(datei.size(), erwartet.size());
-    size_t abweichung = 0;
-    while (abweichung < datei.size() && datei[abweichung] == erwartet[abweichung]) ++abweichung;
-    EXPECT_EQ(abweichung, datei.size()) << "first difference at sample " << abweichung;
-  }
 }
 
 std::string WavPfad(const char* name) {

@@ -8,8 +8,6 @@
 #include <mutex>
 #include <thread>
 
-#include <sched.h>
-
 #include "platform/audio/faden.h"
 #include "platform/audio/kurz_warten.h"
 
@@ -85,13 +83,7 @@ unsigned FreieHelfer() {
         wert && wert[0] >= '0' && wert[0] <= '8' && wert[1] == '\0') {
       return static_cast<unsigned>(wert[0] - '0');
     }
-    // The cores this program may run on (taskset, a container's share), not
-    // all that the machine has.
-    cpu_set_t menge;
-    CPU_ZERO(&menge);
-    const auto kerne = sched_getaffinity(0, sizeof menge, &menge) == 0
-                           ? static_cast<unsigned>(CPU_COUNT(&menge))
-                           : std::thread::hardware_concurrency();
+    const unsigned kerne = audio::UnsereProzessoren();
     return kerne <= 2 ? 0 : std::min(kerne - 2, 3u);
   }();
   return freie;
