@@ -6,6 +6,8 @@
 
 #include <chrono>
 
+#include "platform/audio/faden.h"
+
 namespace audio {
 
 inline void Verschnaufen() {
@@ -16,10 +18,13 @@ inline void Verschnaufen() {
 #endif
 }
 
-// True as soon as fertig() is, false when it still is not after `hoechstens`.
+// True as soon as fertig() is, false when it still is not after `hoechstens`;
+// on one CPU at once, as the thread waited for cannot run meanwhile.
 template <class Bedingung>
 bool KurzWarten(Bedingung fertig,
                 std::chrono::microseconds hoechstens = std::chrono::microseconds(100)) {
+  thread_local const bool allein = UnsereProzessoren() < 2;
+  if (allein) return fertig();
   const auto ende = std::chrono::steady_clock::now() + hoechstens;
   for (unsigned i = 1;; ++i) {
     if (fertig()) return true;
