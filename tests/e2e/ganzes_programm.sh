@@ -50,6 +50,16 @@ sage() {
   [ "$(woerter)" = "$erwartet" ] || e2e_fehler p "gesagt: [$(woerter)], erwartet: [$erwartet]"
 }
 zeile() { e2e_zeile p "$1"; }
+# The private copy of a text read aloud goes once the reading is over, a
+# moment after its last word is in the trace (up to 5 s).
+kopie_weg() {
+  local i
+  for ((i = 0; i < 100; i++)); do
+    [ -z "$(ls -A "$E2E_TMP/tmp")" ] && return 0
+    sleep 0.05
+  done
+  e2e_fehler p "Kopie bleibt: $(ls -A "$E2E_TMP/tmp")"
+}
 
 e2e_start p "cd '$E2E_TMP' && TMPDIR='$E2E_TMP/tmp' XDG_CONFIG_HOME='$E2E_TMP/cfg' \"$programm\" --trace spur.txt --wav ton.wav brief.txt; echo \"ENDE rc=\$?\"; sleep 60"
 e2e_warte p "Esc, F10 = Ende Editor"
@@ -111,7 +121,7 @@ e2e_tasten p M-a
 e2e_warte p "lles            F6" 5
 sage "Guten Tag, Welt. Das Haus hat 12 Fenster. Ende." "Ende." l
 [ "$(cat temp)" = meins ] || e2e_fehler p "temp des Benutzers verändert"
-[ -z "$(ls -A "$E2E_TMP/tmp")" ] || e2e_fehler p "Kopie bleibt: $(ls -A "$E2E_TMP/tmp")"
+kopie_weg
 
 # A new text, saved under a name with F2: the name dialog, then the display.
 marke
@@ -167,7 +177,7 @@ seit | grep -q '^word "Schlusswort."$' && e2e_fehler p "die Taste hat das Vorles
   e2e_fehler p "nicht am Ende einer Zeile aufgehört"
 [ "$zeilen" = 2 ] || echo "Hinweis: das Vorlesen endete erst nach Zeile $zeilen" >&2
 [ "$(cat temp)" = meins ] || e2e_fehler p "temp des Benutzers verändert"
-[ -z "$(ls -A "$E2E_TMP/tmp")" ] || e2e_fehler p "Kopie bleibt: $(ls -A "$E2E_TMP/tmp")"
+kopie_weg
 [ "$(zeile 5)" = "Anfang leise." ] || e2e_fehler p "die Taste wurde getippt"
 sage "anton" "anton" F7
 
