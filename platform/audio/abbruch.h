@@ -2,12 +2,13 @@
 // set, everything that puts speech out asks SprechenAbgebrochen between its
 // pieces: word synthesis between stretches, the millisecond wait before a
 // pause, the line speaker between words, the sound device between pieces of
-// a few milliseconds and while it waits for its queue to drain. The first
-// time the check answers yes, the sink of the run drops what it holds queued
-// and the trace says "stop"; from then on every speaking call returns at
-// once, until the check answers no again (the key that stopped the speech
-// has been taken). With no check set, the default, nothing is asked: speech
-// plays to its end and the trace has no "stop".
+// a few milliseconds and while it waits for its queue to drain, a WAV file
+// while it waits for room for more sound. The first time the check answers
+// yes, the sink of the run drops what it holds queued and the trace says
+// "stop"; from then on every speaking call returns at once, until the check
+// answers no again (the key that stopped the speech has been taken). With no
+// check set, the default, nothing is asked: speech plays to its end and the
+// trace has no "stop".
 #pragma once
 
 namespace audio {

@@ -38,6 +38,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/audio/abbruch.h"
 #include "platform/audio/faden.h"
 #include "platform/audio/kurz_warten.h"
 #include "platform/audio/senke.h"
@@ -355,10 +356,15 @@ class WavSenke : public Klangsenke {
       voll_ = true;
       while (!frei_.wait_for(sperre, std::chrono::milliseconds(20), [this] { return !voll_; })) {
         // Still full after a while: the writing thread may be waiting for
-        // sound still to come, which waits for us. It is due now.
+        // sound still to come, which waits for us. It is due now. And a key
+        // that stops speech is seen while the file is slow to take the
+        // sound (a busy disk): the entry then goes in beyond the limit, and
+        // the speech that stops queues nothing more.
         sperre.unlock();
-        AllesFaellig();
+        const bool halt = SprechenAbgebrochen();
+        if (!halt) AllesFaellig();
         sperre.lock();
+        if (halt) break;
       }
     }
     if (eintrag.spaeter) {

@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -17,6 +18,7 @@
 #include <sndfile.h>
 #include <unistd.h>
 
+#include "platform/audio/abbruch.h"
 #include "platform/audio/senke.h"
 
 namespace {
@@ -195,6 +197,66 @@ std::string WavPfad(const char* name) {
   return (std::filesystem::temp_directory_path() /
           (std::string(name) + "_" + std::to_string(getpid()) + ".wav"))
       .string();
+}
+
+// Sound made elsewhere that comes only when the test lets it: the sink's
+// writing waits for it as for a file that takes nothing (a busy disk).
+class Zurueckgehalten : public audio::Nachlieferung {
+ public:
+  explicit Zurueckgehalten(size_t n) : proben_(n, 7) {}
+  void Faellig() override {}
+  std::span<const int16_t> Proben() override {
+    std::unique_lock sperre(mutex_);
+    cv_.wait(sperre, [this] { return frei_; });
+    return proben_;
+  }
+  void Freigeben() {
+    {
+      const std::lock_guard sperre(mutex_);
+      frei_ = true;
+    }
+    cv_.notify_all();
+  }
+
+ private:
+  std::vector<int16_t> proben_;
+  std::mutex mutex_;
+  std::condition_variable cv_;
+  bool frei_ = false;
+};
+
+bool taste_gedrueckt = false;
+
+// A key that stops speech is seen while the sink waits for room for more
+// sound: the call returns, and what it brought is still written in its
+// place once the file takes sound again.
+TEST(WavSenkeTest, AKeyStopsTheWaitForRoom) {
+  const std::string pfad = WavPfad("wav_halt");
+  std::string fehler;
+  ASSERT_TRUE(audio::OeffneWav(pfad, &fehler)) << fehler;
+  auto zurueck = std::make_shared<Zurueckgehalten>(100);
+  audio::Senke().Vormerken(100, zurueck);
+  taste_gedrueckt = true;
+  audio::SetzeAbbruchpruefung([](bool) { return taste_gedrueckt; });
+  // Far more pieces than may wait.
+  const std::vector<int16_t> stueck(size_t{1} << 16, 3);
+  auto schreiben = std::async(std::launch::async, [&] {
+    for (int i = 0; i < 16; ++i) audio::Senke().Schreibe(stueck);
+  });
+  const bool zurueckgekehrt =
+      schreiben.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+  zurueck->Freigeben();
+  schreiben.wait();
+  audio::SetzeAbbruchpruefung(nullptr);
+  EXPECT_TRUE(zurueckgekehrt) << "the key was not seen while the sink waited";
+  audio::SetzeSenke(nullptr);
+
+  SF_INFO info{};
+  const std::vector<int16_t> datei = LiesWav(pfad, &info);
+  std::remove(pfad.c_str());
+  ASSERT_EQ(datei.size(), 100 + 16 * stueck.size());
+  EXPECT_TRUE(std::all_of(datei.begin(), datei.begin() + 100, [](int16_t p) { return p == 7; }));
+  EXPECT_TRUE(std::all_of(datei.begin() + 100, datei.end(), [](int16_t p) { return p == 3; }));
 }
 
 // A WAV file's sizes have 32 bits: at its limit the file is complete and
