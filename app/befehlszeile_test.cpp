@@ -165,16 +165,30 @@ TEST_F(EinstellungenTest, ImpossibleSavedBankIsPassedOver) {
   for (char& c : gekreuzt) c = static_cast<char>(64 - static_cast<uint8_t>(c));  // mirrored
   std::string kurz = Leiser();
   kurz.resize(62041);
+  // The recorded bank itself, with one sample put across the rest level,
+  // and one moved off it: the first sample that breaks it is named.
+  std::string einer_gekreuzt(aufgenommen.begin(), aufgenommen.begin() + 62042);
+  std::string einer_weg = einer_gekreuzt;
+  size_t gekreuzt_bei = 40000, weg_bei = 30000;
+  while (aufgenommen[gekreuzt_bei] <= 32) ++gekreuzt_bei;
+  while (aufgenommen[weg_bei] != 32) ++weg_bei;
+  einer_gekreuzt[gekreuzt_bei] = '\x14';
+  einer_weg[weg_bei] = '\x14';         // below it, where the recorded one is on it
+  einer_weg[weg_bei + 1000] = '\x00';  // later faults are not the first
   const struct {
     const char* name;
     std::string pegel;
-    const char* grund;
+    std::string grund;
   } faelle[] = {
       {"silence", std::string(62042, '\x20'), "hat überall denselben Wert"},
       {"one value", std::string(65500, '\x28'), "hat überall denselben Wert"},
       {"short", kurz, "ist zu kurz (62041 Bytes)"},
       {"empty", "", "ist zu kurz (0 Bytes)"},
       {"across the rest level", gekreuzt, "passt nicht zu TALVOREX.DAT (Probe "},
+      {"one sample across the rest level", einer_gekreuzt,
+       "passt nicht zu TALVOREX.DAT (Probe " + std::to_string(gekreuzt_bei) + ");"},
+      {"one sample off the rest level", einer_weg,
+       "passt nicht zu TALVOREX.DAT (Probe " + std::to_string(weg_bei) + ");"},
   };
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.name);

@@ -285,14 +285,21 @@ std::string PegelbankFehler(std::string_view pegel) {
   if (i == kStretchEnde) return "hat überall denselben Wert";
   if (!intern.bank_ganz) return {};
   // Volume steps move every sample towards the rest level or away from it,
-  // never across it, and leave the rest level itself where it is.
-  for (i = 0; i < kStretchEnde; ++i) {
-    const int alt = bank.proben[i] - kRuhepegel, neu = probe(i) - kRuhepegel;
-    if ((alt > 0 && neu < 0) || (alt < 0 && neu > 0) || (alt == 0 && neu != 0)) {
-      return "passt nicht zu " + std::string(kStammbank) + " (Probe " + std::to_string(i) + ")";
-    }
+  // never across it, and leave the rest level itself where it is: a sample
+  // off the rest level must lie on the recorded one's side of it. Every start
+  // with a saved copy asks this of all its samples: first without a branch,
+  // which the compiler makes a few dozen samples a step, and the first
+  // sample that breaks it only when one does.
+  const auto bricht = [&](size_t j) -> uint8_t {
+    const uint8_t alt = bank.proben[j], neu = probe(j);
+    return (neu != kRuhepegel) & ((alt == kRuhepegel) | ((alt > kRuhepegel) ^ (neu > kRuhepegel)));
+  };
+  uint8_t gebrochen = 0;
+  for (i = 0; i < kStretchEnde; ++i) gebrochen |= bricht(i);
+  if (!gebrochen) return {};
+  for (i = 0; !bricht(i); ++i) {
   }
-  return {};
+  return "passt nicht zu " + std::string(kStammbank) + " (Probe " + std::to_string(i) + ")";
 }
 
 bool BankGanz() { return intern.bank_ganz; }
