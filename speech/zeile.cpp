@@ -342,7 +342,14 @@ void ZeilenLesen(const std::function<std::ptrdiff_t(char*, size_t)>& lies,
 // Whether a text read aloud stops after its line: at a key pressed. In the
 // self-voicing mode a key here is a stop like one within the line: asked for
 // first, so that it is traced and the sink's queue goes.
-bool HaltNachDerZeile() { return audio::SprechenAbgebrochen() || tasten::TasteWartet(); }
+bool HaltNachDerZeile() {
+  if (audio::SprechenAbgebrochen()) return true;
+  if (!tasten::TasteWartet()) return false;
+  // The key came in only now, after the check last asked for keys (it does
+  // so every few milliseconds): asked again, it sees the key and stops.
+  if (audio::AbbruchpruefungGesetzt()) audio::SprechenAbgebrochen();
+  return true;
+}
 
 // Speaks each line, stopping at a key pressed (looked at between lines).
 bool ZeileSprechen(std::string&& zeile) {

@@ -485,45 +485,47 @@ TEST_F(Dateisprecher, ImSofortmodusHaeltEineTasteDasSprechenSofortAn) {
 
 // A key that reaches the terminal while a line's closing pause is made: it
 // comes in only when the keys are next looked for, after the line, where
-// the reader looks for a key before the next line.
+// the reader looks for a key before the next line; or only at the look
+// after that (the key came a moment later).
 class TasteNachDerPause : public audio::Klangsenke, public bild::Frontend {
  public:
+  explicit TasteNachDerPause(int beim_blick) : beim_blick_(beim_blick) {}
   void Schreibe(std::span<const int16_t> proben) override { geschrieben_ += proben.size(); }
   void Stille(size_t n) override {
     geschrieben_ += n;
     if (n >= kRate * 4 / 10) unterwegs_ = true;  // the line's 400 ms
   }
   bool Pumpe(int) override {
-    if (unterwegs_ && !angekommen_) {
-      tasten::Einspeisen('x');
-      angekommen_ = true;
-    }
+    if (unterwegs_ && --beim_blick_ == 0) tasten::Einspeisen('x');
     return true;
   }
 
  private:
-  bool unterwegs_ = false, angekommen_ = false;
+  bool unterwegs_ = false;
+  int beim_blick_;  // the look after the pause that finds the key
 };
 
 // In the self-voicing mode a key found between two lines is a stop like one
 // found within a line: traced, the sink's queue dropped, nothing more said.
 TEST_F(Dateisprecher, ImSofortmodusIstEineTasteZwischenDenZeilenEinHalt) {
-  for (const bool datei : {true, false}) {
-    SCOPED_TRACE(datei ? "SprichDatei" : "SprichText");
-    auto senke = std::make_unique<TasteNachDerPause>();
-    bild::SetzeFrontend(senke.get());
-    audio::SetzeSenke(std::move(senke));
-    audio::SetzeAbbruchpruefung(&tasten::TasteAngekommen);
-    if (datei) {
-      SprichDatei(pfad_);
-    } else {
-      SprichText("Eins.\r\nZwei.\r\nDrei.");
+  for (const int blick : {1, 2})
+    for (const bool datei : {true, false}) {
+      SCOPED_TRACE(datei ? "SprichDatei" : "SprichText");
+      SCOPED_TRACE(blick == 1 ? "found at the first look" : "found at the second look");
+      auto senke = std::make_unique<TasteNachDerPause>(blick);
+      bild::SetzeFrontend(senke.get());
+      audio::SetzeSenke(std::move(senke));
+      audio::SetzeAbbruchpruefung(&tasten::TasteAngekommen);
+      if (datei) {
+        SprichDatei(pfad_);
+      } else {
+        SprichText("Eins.\r\nZwei.\r\nDrei.");
+      }
+      audio::SetzeAbbruchpruefung(nullptr);
+      bild::SetzeFrontend(nullptr);
+      EXPECT_EQ(Gesprochen(), "rate 11000\nword \"Eins.\"\nrate 12000\npause 400\nstop\n");
+      EXPECT_FALSE(tasten::TasteWartet()) << "reading consumes the key that stopped it";
     }
-    audio::SetzeAbbruchpruefung(nullptr);
-    bild::SetzeFrontend(nullptr);
-    EXPECT_EQ(Gesprochen(), "rate 11000\nword \"Eins.\"\nrate 12000\npause 400\nstop\n");
-    EXPECT_FALSE(tasten::TasteWartet()) << "reading consumes the key that stopped it";
-  }
 }
 
 }  // namespace
