@@ -234,13 +234,18 @@ class WavSenke : public Klangsenke {
     }
   }
 
+  // n samples of silence skipped in the file; as zeros through `sammle`
+  // where the file cannot skip (/dev/null, a pipe).
+  template <class Sammle>
+  void Ueberspringen(Sammle& sammle, size_t n) {
+    if (sf_->seek(datei_, static_cast<sf_count_t>(n), SEEK_CUR) < 0) Nullen(sammle, n);
+  }
+
   // n samples of silence (at least kLochEnde) after what is in the file:
-  // skipped but for the last, which go through `sammle`; as zeros where the
-  // file cannot skip (/dev/null, a pipe).
+  // skipped but for the last, which go through `sammle`.
   template <class Sammle>
   void Loch(Sammle& sammle, size_t n) {
-    const size_t ueber = n - kLochEnde;
-    if (sf_->seek(datei_, static_cast<sf_count_t>(ueber), SEEK_CUR) < 0) Nullen(sammle, ueber);
+    Ueberspringen(sammle, n - kLochEnde);
     Nullen(sammle, kLochEnde);
   }
 
@@ -512,10 +517,8 @@ class WavSenke : public Klangsenke {
     }
   }
   void Ueberspringen(size_t n) {
-    if (sf_->seek(datei_, static_cast<sf_count_t>(n), SEEK_CUR) < 0) {
-      auto hinaus = [this](std::span<const int16_t> proben) { Hinaus(proben); };
-      Nullen(hinaus, n);  // /dev/null, a pipe: no holes there
-    }
+    auto hinaus = [this](std::span<const int16_t> proben) { Hinaus(proben); };
+    Ueberspringen(hinaus, n);
   }
 
   int fd_;
