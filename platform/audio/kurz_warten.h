@@ -18,13 +18,18 @@ inline void Verschnaufen() {
 #endif
 }
 
+// Whether the calling thread may run on one CPU only, asked once per thread.
+inline bool AufEinerCpu() {
+  thread_local const bool allein = UnsereProzessoren() < 2;
+  return allein;
+}
+
 // True as soon as fertig() is, false when it still is not after `hoechstens`;
 // on one CPU at once, as the thread waited for cannot run meanwhile.
 template <class Bedingung>
 bool KurzWarten(Bedingung fertig,
                 std::chrono::microseconds hoechstens = std::chrono::microseconds(100)) {
-  thread_local const bool allein = UnsereProzessoren() < 2;
-  if (allein) return fertig();
+  if (AufEinerCpu()) return fertig();
   const auto ende = std::chrono::steady_clock::now() + hoechstens;
   for (unsigned i = 1;; ++i) {
     if (fertig()) return true;
